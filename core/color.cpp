@@ -1,0 +1,65 @@
+#include "core/tag_state.h"
+
+#include <algorithm>
+
+namespace zorvik {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Components are slider positions; anything outside 0..255 is clamped so
+// that a code always has exactly two digits per component.
+int component(int value) { return std::clamp(value, 0, 255); }
+
+void append_pair(std::string &code, unsigned byte)
+{
+    code += kHexDigits[(byte >> 4) & 0xF];
+    code += kHexDigits[byte & 0xF];
+}
+
+constexpr PaletteSwatch swatch(ColorValue rrggbb, int row, int column)
+{
+    // The table is written as colour codes (RRGGBB); a fill stores red lowest.
+    const ColorValue r = (rrggbb >> 16) & 0xFF, g = (rrggbb >> 8) & 0xFF, b = rrggbb & 0xFF;
+    return {r | (g << 8) | (b << 16), row, column};
+}
+
+} // namespace
+
+ColorValue Pack_Color(int r, int g, int b)
+{
+    return static_cast<ColorValue>(component(r)) + 256u * static_cast<ColorValue>(component(g))
+        + 65536u * static_cast<ColorValue>(component(b));
+}
+
+std::string Mix_Hex(int r, int g, int b)
+{
+    std::string code;
+    code.reserve(6);
+    for (int value : {r, g, b})
+        append_pair(code, static_cast<unsigned>(component(value)));
+    return code;
+}
+
+std::string Swatch_Hex(ColorValue value)
+{
+    std::string code;
+    code.reserve(6);
+    append_pair(code, value & 0xFF);
+    append_pair(code, (value >> 8) & 0xFF);
+    append_pair(code, (value >> 16) & 0xFF);
+    return code;
+}
+
+const std::array<PaletteSwatch, kPaletteSize> kPalette = {
+    swatch(0xFFFFFF, 0, 0), swatch(0xFFC0C0, 0, 1), swatch(0xFFE0C0, 0, 2), swatch(0xC0C0C0, 1, 0),
+    swatch(0xFFFFC0, 0, 3), swatch(0xC0FFC0, 0, 4), swatch(0xC0FFFF, 0, 5), swatch(0x808080, 2, 0),
+    swatch(0x404040, 3, 0), swatch(0xC0C0FF, 0, 6), swatch(0xFFC0FF, 0, 7), swatch(0xFF0000, 2, 1),
+    swatch(0xFF8080, 1, 1), swatch(0xC00000, 3, 1), swatch(0xFFC080, 1, 2), swatch(0xFFFF80, 1, 3),
+    swatch(0x80FF80, 1, 4), swatch(0x80FFFF, 1, 5), swatch(0x8080FF, 1, 6), swatch(0xFF80FF, 1, 7),
+    swatch(0xFF8000, 2, 2), swatch(0xFFFF00, 2, 3), swatch(0x00FF00, 2, 4), swatch(0x00FFFF, 2, 5),
+    swatch(0x0000FF, 2, 6), swatch(0xFF00FF, 2, 7), swatch(0xC04000, 3, 2), swatch(0xC0C000, 3, 3),
+    swatch(0x00C000, 3, 4), swatch(0x00C0C0, 3, 5), swatch(0x0000C0, 3, 6), swatch(0xC000C0, 3, 7),
+};
+
+} // namespace zorvik

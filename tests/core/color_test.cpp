@@ -1,0 +1,89 @@
+#include "core/tag_state.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace zorvik {
+namespace {
+
+struct MixCase {
+    int r, g, b;
+    const char *code;
+};
+
+class MixHexTest : public testing::TestWithParam<MixCase> {};
+
+TEST_P(MixHexTest, GivesUpperCasePairsInRedGreenBlueOrder)
+{
+    const MixCase &c = GetParam();
+    EXPECT_EQ(Mix_Hex(c.r, c.g, c.b), c.code);
+    // Packing the same components and converting back must agree with the mixer.
+    EXPECT_EQ(Swatch_Hex(Pack_Color(c.r, c.g, c.b)), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, MixHexTest,
+                         testing::Values(MixCase{255, 255, 255, "FFFFFF"}, MixCase{0, 0, 0, "000000"},
+                                         MixCase{15, 16, 0, "0F1000"}, MixCase{10, 171, 205, "0AABCD"},
+                                         MixCase{10, 255, 255, "0AFFFF"}, MixCase{1, 2, 3, "010203"},
+                                         MixCase{192, 64, 0, "C04000"}));
+
+TEST(MixHex, ClampsComponentsOutsideTheSliderRange)
+{
+    EXPECT_EQ(Mix_Hex(-1, 256, 1000), "00FFFF");
+    EXPECT_EQ(Pack_Color(-5, 300, 0), 0x00FF00u);
+}
+
+TEST(PackColor, PutsRedInTheLowestByte)
+{
+    EXPECT_EQ(Pack_Color(255, 0, 0), 255u);
+    EXPECT_EQ(Pack_Color(0, 255, 0), 255u * 256u);
+    EXPECT_EQ(Pack_Color(0, 0, 255), 255u * 65536u);
+    EXPECT_EQ(Pack_Color(255, 128, 0), 0x0080FFu);
+}
+
+TEST(SwatchHex, ReordersTheStoredBytesToRedGreenBlue)
+{
+    EXPECT_EQ(Swatch_Hex(255), "FF0000");
+    EXPECT_EQ(Swatch_Hex(255u * 65536u), "0000FF");
+    EXPECT_EQ(Swatch_Hex(0xFFFFFFu), "FFFFFF");
+    EXPECT_EQ(Swatch_Hex(0x0080FFu), "FF8000");
+    EXPECT_EQ(Swatch_Hex(0), "000000");
+    EXPECT_EQ(Swatch_Hex(0xFF000000u), "000000"); // the top byte is not part of the colour
+}
+
+// The palette as the colour dialog shows it: index and code, row by row.
+constexpr std::pair<int, const char *> kPaletteRows[4][8] = {
+    {{0, "FFFFFF"}, {1, "FFC0C0"}, {2, "FFE0C0"}, {4, "FFFFC0"}, {5, "C0FFC0"}, {6, "C0FFFF"}, {9, "C0C0FF"}, {10, "FFC0FF"}},
+    {{3, "C0C0C0"}, {12, "FF8080"}, {14, "FFC080"}, {15, "FFFF80"}, {16, "80FF80"}, {17, "80FFFF"}, {18, "8080FF"}, {19, "FF80FF"}},
+    {{7, "808080"}, {11, "FF0000"}, {20, "FF8000"}, {21, "FFFF00"}, {22, "00FF00"}, {23, "00FFFF"}, {24, "0000FF"}, {25, "FF00FF"}},
+    {{8, "404040"}, {13, "C00000"}, {26, "C04000"}, {27, "C0C000"}, {28, "00C000"}, {29, "00C0C0"}, {30, "0000C0"}, {31, "C000C0"}},
+};
+
+TEST(Palette, HoldsEachIndexOnceAtItsCellWithItsCode)
+{
+    std::set<int> seen;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const auto [index, code] = kPaletteRows[row][column];
+            SCOPED_TRACE(index);
+            EXPECT_TRUE(seen.insert(index).second);
+            EXPECT_EQ(kPalette[index].row, row);
+            EXPECT_EQ(kPalette[index].column, column);
+            EXPECT_EQ(Swatch_Hex(kPalette[index].fill), code);
+            EXPECT_EQ(kPalette[index].fill >> 24, 0u);
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size_t{kPaletteSize});
+}
+
+TEST(Palette, DarkOrangeStoresRedInTheLowestByte)
+{
+    EXPECT_EQ(kPalette[26].fill, Pack_Color(192, 64, 0));
+    EXPECT_EQ(kPalette[20].fill, 0x0080FFu);
+}
+
+} // namespace
+} // namespace zorvik

@@ -1,0 +1,121 @@
+#include "core/tag_state.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvik {
+namespace {
+
+// The seven motion fragments in tag order, joined: easy to read in a failure.
+std::string motion_of(const TagState &s) { return s.ma + s.md + s.mb + s.ms + s.mw + s.mm + s.mz; }
+
+MotionInputs marquee(std::string direction, std::string behaviour, std::string speed, std::string width)
+{
+    return {false, true, std::move(direction), std::move(behaviour), std::move(speed), std::move(width)};
+}
+
+struct MotionCase {
+    const char *name;
+    MotionInputs inputs;
+    std::string expected;
+};
+
+const std::vector<MotionCase> kCases = {
+    {"MarqueeAtPlaceholdersCarriesOnlyTheDefaultWidth", marquee("方向", "動き", "", ""),
+     "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"MarqueeWithEmptyTextsIsLikeThePlaceholders", marquee("", "", "", ""), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"LeftAlternate", marquee("←", "往復", "10", "50"),
+     "<MARQUEE DIRECTION=left BEHAVIOR=alternate SCROLLAMOUNT=10 WIDTH=50%></MARQUEE>"},
+    {"RightScroll", marquee("→", "連続", "", "100"), "<MARQUEE DIRECTION=right BEHAVIOR=scroll WIDTH=100%></MARQUEE>"},
+    {"Slide", marquee("方向", "止まる", "", "1"), "<MARQUEE BEHAVIOR=slide WIDTH=1%></MARQUEE>"},
+    {"SpeedIsCopiedAsTyped", marquee("", "", "fast ", ""), "<MARQUEE SCROLLAMOUNT=fast  WIDTH=100%></MARQUEE>"},
+    {"WidthZeroFallsBackToFull", marquee("", "", "", "0"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"NegativeWidthFallsBackToFull", marquee("", "", "", "-5"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"WidthOverHundredFallsBackToFull", marquee("", "", "", "101"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"WidthJustOverHundredFallsBackToFull", marquee("", "", "", "100.01"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"WidthOfLettersFallsBackToFull", marquee("", "", "", "half"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"FullWidthDigitsAreNotANumber", marquee("", "", "", "５０"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    {"WidthIsCopiedAsTypedNotAsRead", marquee("", "", "", " 50abc"), "<MARQUEE WIDTH= 50abc%></MARQUEE>"},
+    {"FractionalWidthIsKept", marquee("", "", "", "0.5"), "<MARQUEE WIDTH=0.5%></MARQUEE>"},
+    {"WidthWithPercentGetsNoSecondOne", marquee("", "", "", "50%"), "<MARQUEE WIDTH=50%></MARQUEE>"},
+    {"WidthWithPercentInsideStillGetsOne", marquee("", "", "", "50%x"), "<MARQUEE WIDTH=50%x%></MARQUEE>"},
+    {"BlinkClearsTheMarqueeAttributes", {true, false, "←", "往復", "3", "40"}, "<BLINK></BLINK>"},
+    {"BlinkIsTestedBeforeMarquee", {true, true, "←", "往復", "3", "40"}, "<BLINK></BLINK>"},
+    {"NeitherOptionClearsEverything", {false, false, "←", "往復", "3", "40"}, ""},
+};
+
+// Every case runs on a state left by an earlier marquee, so what a case
+// clears and what it keeps both show.
+class SetMotionTest : public testing::TestWithParam<MotionCase> {};
+
+TEST_P(SetMotionTest, WritesTheMotionFragments)
+{
+    TagState state;
+    Set_Motion(marquee("←", "往復", "9", "20"), state);
+    const MotionInputs &inputs = GetParam().inputs;
+    const bool keeps = inputs.marquee && !inputs.blink;
+    Set_Motion(marquee("", "", "", ""), state); // a confirmation that clears direction and behaviour
+    state.fc = " COLOR=#FFFFFF";
+    state.ff = " FACE=x";
+
+    const std::optional<std::string> caption = Set_Motion(inputs, state);
+
+    EXPECT_EQ(motion_of(state), GetParam().expected);
+    EXPECT_EQ(state.fc + state.ff, " COLOR=#FFFFFF FACE=x");
+    if (inputs.blink)
+        EXPECT_EQ(caption, kBlinkCaption);
+    else if (keeps)
+        EXPECT_EQ(caption, kMarqueeCaption);
+    else
+        EXPECT_EQ(caption, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetMotionTest, testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SetMotion, UnknownDirectionOrBehaviourKeepsThePreviousFragment)
+{
+    TagState state;
+    Set_Motion(marquee("→", "止まる", "", ""), state);
+    Set_Motion(marquee("up", "往復ｘ", "", ""), state);
+    EXPECT_EQ(state.md, " DIRECTION=right");
+    EXPECT_EQ(state.mb, " BEHAVIOR=slide");
+
+    Set_Motion(marquee("", "動き", "", ""), state);
+    EXPECT_EQ(state.md + state.mb, "");
+    Set_Motion(marquee("up", "down", "", ""), state);
+    EXPECT_EQ(state.md + state.mb, "");
+}
+
+TEST(SetMotion, BlinkAfterMarqueeForgetsTheKeptDirection)
+{
+    TagState state;
+    Set_Motion(marquee("←", "連続", "", ""), state);
+    Set_Motion({true, false, "", "", "", ""}, state);
+    Set_Motion(marquee("up", "down", "", ""), state);
+    EXPECT_EQ(motion_of(state), "<MARQUEE WIDTH=100%></MARQUEE>");
+}
+
+TEST(SetMotion, MarqueeTagReadsInAttributeOrderInsideTheFontElement)
+{
+    TagState state;
+    Set_Motion(marquee("←", "止まる", "7", "80"), state);
+    EXPECT_EQ(Make_Tag({"", "", 0, 0, 1, 0, "hi"}, state),
+              "<FONT><U><MARQUEE DIRECTION=left BEHAVIOR=slide SCROLLAMOUNT=7 WIDTH=80%>hi</MARQUEE></U></FONT>");
+}
+
+TEST(ClearMotion, EmptiesOnlyTheSevenMotionFragments)
+{
+    TagState state;
+    Set_Motion(marquee("←", "止まる", "7", "80"), state);
+    state.fc = " COLOR=#000000";
+    Clear_Motion(state);
+    EXPECT_EQ(motion_of(state), "");
+    EXPECT_EQ(state.fc, " COLOR=#000000");
+}
+
+} // namespace
+} // namespace zorvik
