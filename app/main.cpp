@@ -1,0 +1,43 @@
+#include "ui/Tag_w.h"
+#include "ui/start.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt ends the process with an abort when it cannot reach the display it was
+// told to use; say so in one line and end with status 1 instead.
+void report_fatal_start(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    std::fprintf(stderr, "zorvik: %s\n", qUtf8Printable(message));
+    if (type == QtFatalMsg)
+        std::_Exit(1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!zorvik::ui::Prepare_Platform()) {
+        std::fputs("zorvik: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+        return 1;
+    }
+
+    const QtMessageHandler previous = qInstallMessageHandler(report_fatal_start);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+
+    // One style everywhere, so that a button's face colour shows on every desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(QStringLiteral("zorvik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvik"));
+
+    zorvik::ui::Tag_w window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace zorvik::ui {
+
+// The program's icon, drawn at the sizes desktops ask for.
+QIcon Program_Icon();
+
+} // namespace zorvik::ui

@@ -1,0 +1,184 @@
+#include "ui/platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCollator>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace zorvik::ui {
+namespace {
+
+constexpr char kKnownFrameProperty[] = "zorvik_known_frame";
+constexpr char kWatcherName[] = "zorvik_frame_watcher";
+
+QMargins known_frame(const QWidget *window)
+{
+    return window->property(kKnownFrameProperty).value<QMargins>();
+}
+
+// Watches one window until its frame is known after it is shown, then runs
+// the pending geometry once more.
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget *window, std::function<void()> apply)
+        : QObject(window), window_(window), apply_(std::move(apply)), used_(Frame_Margins(window))
+    {
+        setObjectName(QLatin1String(kWatcherName));
+        window->installEventFilter(this);
+    }
+
+    void replace(std::function<void()> apply)
+    {
+        apply_ = std::move(apply);
+        used_ = Frame_Margins(window_);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window_ || !apply_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+            break;
+        default:
+            return false;
+        }
+        if (!window_->isVisible())
+            return false;
+        const QMargins now = Frame_Margins(window_);
+        if (now != used_) {
+            used_ = now;
+            auto apply = std::exchange(apply_, nullptr);
+            apply();
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void()> apply_;
+    QMargins used_;
+};
+
+} // namespace
+
+QMargins Frame_Margins(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (handle && window->isVisible()) {
+        const QMargins margins = handle->frameMargins();
+        if (!margins.isNull()) {
+            const_cast<QWidget *>(window)->setProperty(kKnownFrameProperty, QVariant::fromValue(margins));
+            return margins;
+        }
+    }
+    return known_frame(window);
+}
+
+Outer Outer_Geometry(const QWidget *window)
+{
+    const QMargins frame = Frame_Margins(window);
+    // A hidden window's position is the corner that was asked for, the frame's.
+    const QPoint corner = window->isVisible()
+        ? window->geometry().topLeft() - QPoint(frame.left(), frame.top())
+        : window->pos();
+    return {Twips(corner.x()), Twips(corner.y()), Twips(window->width() + frame.left() + frame.right()),
+            Twips(window->height() + frame.top() + frame.bottom())};
+}
+
+void Move_Outer(QWidget *window, int left, int top)
+{
+    // QWidget::move places the frame's corner, once Qt knows the frame, and asks
+    // the window manager for north-west gravity before that.
+    window->move(Px(left), Px(top));
+}
+
+void Set_Outer_Width(QWidget *window, int width)
+{
+    const QMargins frame = Frame_Margins(window);
+    window->setFixedWidth(std::max(1, Px(width) - frame.left() - frame.right()));
+}
+
+void Apply_With_Frame(QWidget *window, std::function<void()> apply)
+{
+    apply();
+    // FrameWatcher has no meta-object of its own, so it is found by name.
+    if (auto *watcher = window->findChild<QObject *>(QLatin1String(kWatcherName), Qt::FindDirectChildrenOnly))
+        static_cast<FrameWatcher *>(watcher)->replace(std::move(apply));
+    else
+        new FrameWatcher(window, std::move(apply));
+}
+
+int Screen_Height(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? Twips(screen->geometry().height()) : 0;
+}
+
+QStringList Installed_Font_Families()
+{
+    QStringList families = QFontDatabase::families();
+    QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
+    collator.setNumericMode(true);
+    std::sort(families.begin(), families.end(), collator);
+    return families;
+}
+
+QColor Button_Face_Color() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+
+QColor To_QColor(ColorValue value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+void Set_Face_Color(QAbstractButton *button, const QColor &color)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, color);
+    // Keep the caption readable on dark faces.
+    palette.setColor(QPalette::ButtonText, color.lightnessF() < 0.5 ? Qt::white : Qt::black);
+    button->setPalette(palette);
+}
+
+QColor Face_Color(const QAbstractButton *button) { return button->palette().color(QPalette::Button); }
+
+void Put_On_Clipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    auto *data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data);
+}
+
+void Make_Typed_Combo(QComboBox *combo, const QStringList &items, const QString &text)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setDuplicatesEnabled(true);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+} // namespace zorvik::ui

@@ -1,0 +1,63 @@
+// The thin layer over Qt that the three windows share: twips, outer window
+// geometry, screen, fonts, system colours and the clipboard.
+#pragma once
+
+#include "core/tag_state.h"
+
+#include <QColor>
+#include <QMargins>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QWidget;
+
+namespace zorvik::ui {
+
+// 15 twips make one pixel at 96 dpi; Qt's device-independent pixels already
+// scale with the screen, so twips map onto them directly.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int Twips(int px) { return px * kTwipsPerPixel; }
+
+// Outer geometry of a top-level window, frame included, in twips.
+struct Outer {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The window manager's frame around a top-level window, in pixels. On X11 it
+// is known only once the window has been mapped; until then it is the last
+// frame seen on this window, or none.
+QMargins Frame_Margins(const QWidget *window);
+Outer Outer_Geometry(const QWidget *window);
+void Move_Outer(QWidget *window, int left, int top);
+void Set_Outer_Width(QWidget *window, int width);
+
+// Runs `apply` now, and once more when the frame becomes known (or changes)
+// after the window is shown, so that geometry computed from the outer size
+// comes out right once the window manager has framed the window.
+void Apply_With_Frame(QWidget *window, std::function<void()> apply);
+
+int Screen_Height(const QWidget *window); // twips
+
+QStringList Installed_Font_Families(); // sorted for display
+
+QColor Button_Face_Color();
+QColor To_QColor(ColorValue value);
+void Set_Face_Color(QAbstractButton *button, const QColor &color);
+QColor Face_Color(const QAbstractButton *button);
+
+// Replaces whatever the clipboard held with `text` as plain text only.
+void Put_On_Clipboard(const QString &text);
+
+// An editable combo box that keeps typed text exactly as typed: nothing is
+// added to the list on Return and nothing is completed inline.
+void Make_Typed_Combo(QComboBox *combo, const QStringList &items, const QString &text);
+
+} // namespace zorvik::ui

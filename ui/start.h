@@ -1,0 +1,23 @@
+// How the program reaches a display.
+#pragma once
+
+#include <string_view>
+
+namespace zorvik::ui {
+
+enum class PlatformChoice {
+    AsIs,      // the user chose a platform, or Qt's default fits
+    UseX11,    // a Wayland session with X11 compatibility: positions work only there
+    NoDisplay, // nothing to show a window on
+};
+
+// From the environment: QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY and
+// XDG_SESSION_TYPE (empty when unset).
+PlatformChoice Choose_Platform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
+                               std::string_view session_type);
+
+// Reads the environment, applies the choice before Qt starts, and tells
+// whether there is a display to start on.
+bool Prepare_Platform();
+
+} // namespace zorvik::ui
