@@ -1,8 +1,8 @@
-// Placeholder until the motion dialog is built: the controls exist so that the
-// main window can open and reset it.
 #include "ui/frmMove.h"
 
+#include "core/tag_state.h"
 #include "ui/Tag_w.h"
+#include "ui/platform.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,36 +11,171 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace zorvik::ui {
+#include <limits>
 
-frmMove::frmMove(Tag_w &owner) : QWidget(nullptr, Qt::Tool), owner_(owner)
+namespace zorvik::ui {
+namespace {
+
+void place(QWidget *control, int left, int top, int width, int height)
 {
-    optBlink = new QRadioButton(this);
-    optMark = new QRadioButton(this);
-    comOk = new QPushButton(QStringLiteral("OK"), this);
-    cbxMd = new QComboBox(this);
-    cbxMb = new QComboBox(this);
-    cbxMd->setEditable(true);
-    cbxMb->setEditable(true);
-    for (int index : {0, 2, 3})
-        Lab3[index] = new QLabel(this);
-    txtSp = new QLineEdit(this);
-    txtWidth = new QLineEdit(this);
+    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void describe(QWidget *control, const QString &name, const QString &tooltip = {})
+{
+    control->setAccessibleName(name);
+    if (!tooltip.isEmpty()) {
+        control->setToolTip(tooltip);
+        control->setAccessibleDescription(tooltip);
+    }
+}
+
+QLineEdit *unlimited_line_edit(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
+}
+
+// Qt refuses to uncheck the checked member of an auto-exclusive group, so the
+// exclusivity is lifted for the moment.
+void unselect(QRadioButton *option)
+{
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+}
+
+} // namespace
+
+// A plain top-level window rather than a QDialog, so that Escape closes
+// nothing and Enter presses no button.
+frmMove::frmMove(Tag_w &owner)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner)
+{
+    setWindowTitle(QStringLiteral("ブリンク？マーキー？"));
+    setFixedSize(Px(kClientWidth), Px(kClientHeight));
+    createControls();
+    setTabOrders();
     Form_Load();
 }
 
 frmMove::~frmMove() = default;
 
-void frmMove::Unselect_Options() {}
-void frmMove::Form_Load() {}
-void frmMove::optBlink_Click() {}
-void frmMove::optMark_Click() {}
-void frmMove::Marquee_On() {}
-void frmMove::Marquee_Off() {}
-void frmMove::comOk_Click() {}
+void frmMove::createControls()
+{
+    optBlink = new QRadioButton(QStringLiteral("ブリンク（点滅）：NN向け"), this);
+    place(optBlink, 45, 75, 2175, 180);
+    describe(optBlink, QStringLiteral("ブリンク"), QStringLiteral("ＩＥは対応してません"));
+
+    optMark = new QRadioButton(QStringLiteral("マーキー（ｽｸﾛｰﾙ）：ＩＥ向け"), this);
+    place(optMark, 45, 360, 2535, 180);
+    describe(optMark, QStringLiteral("マーキー"), QStringLiteral("ネスケでは対応してません"));
+
+    comOk = new QPushButton(QStringLiteral("OK"), this);
+    place(comOk, 2850, 90, 735, 350);
+    describe(comOk, QStringLiteral("OK"));
+
+    cbxMd = new QComboBox(this);
+    place(cbxMd, 165, 600, 735, 300);
+    Make_Typed_Combo(cbxMd, {QStringLiteral("←"), QStringLiteral("→")}, QStringLiteral("方向"));
+    cbxMd->setEnabled(false);
+    describe(cbxMd, QStringLiteral("方向"));
+
+    cbxMb = new QComboBox(this);
+    place(cbxMb, 1005, 600, 855, 300);
+    Make_Typed_Combo(cbxMb, {QStringLiteral("往復"), QStringLiteral("連続"), QStringLiteral("止まる")},
+                     QStringLiteral("動き"));
+    cbxMb->setEnabled(false);
+    describe(cbxMb, QStringLiteral("動き"));
+
+    Lab3[0] = new QLabel(QStringLiteral("速さ"), this);
+    place(Lab3[0], 1920, 645, 375, 255);
+    Lab3[0]->setEnabled(false);
+
+    txtSp = unlimited_line_edit(this);
+    place(txtSp, 2295, 600, 375, 270);
+    txtSp->setEnabled(false);
+    describe(txtSp, QStringLiteral("速さ"));
+
+    Lab3[2] = new QLabel(QStringLiteral("幅"), this);
+    place(Lab3[2], 2760, 645, 255, 255);
+    Lab3[2]->setEnabled(false);
+
+    txtWidth = unlimited_line_edit(this);
+    place(txtWidth, 2985, 600, 495, 270);
+    describe(txtWidth, QStringLiteral("幅（パーセント）"));
+
+    Lab3[3] = new QLabel(QStringLiteral("%"), this);
+    place(Lab3[3], 3510, 630, 255, 255);
+    Lab3[3]->setEnabled(false);
+
+    connect(optBlink, &QRadioButton::clicked, this, &frmMove::optBlink_Click);
+    connect(optMark, &QRadioButton::clicked, this, &frmMove::optMark_Click);
+    connect(comOk, &QPushButton::clicked, this, &frmMove::comOk_Click);
+}
+
+// Not the order on screen: the speed box comes before the combo boxes, and
+// the width box after OK.
+void frmMove::setTabOrders()
+{
+    QWidget *const order[] = {optBlink, optMark, txtSp, cbxMb, cbxMd, comOk, txtWidth};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmMove::Unselect_Options()
+{
+    unselect(optMark);
+    unselect(optBlink);
+}
+
+void frmMove::Form_Load() { Unselect_Options(); }
+
+void frmMove::optBlink_Click() { Marquee_Off(); }
+
+void frmMove::optMark_Click() { Marquee_On(); }
+
+std::array<QWidget *, 7> frmMove::marqueeInputs() const
+{
+    return {cbxMd, cbxMb, Lab3[0], Lab3[2], Lab3[3], txtWidth, txtSp};
+}
+
+void frmMove::Marquee_On()
+{
+    for (QWidget *input : marqueeInputs())
+        input->setEnabled(true);
+}
+
+void frmMove::Marquee_Off()
+{
+    for (QWidget *input : marqueeInputs())
+        input->setEnabled(false);
+}
+
+void frmMove::comOk_Click()
+{
+    const MotionInputs inputs{
+        optBlink->isChecked(),
+        optMark->isChecked(),
+        cbxMd->currentText().toStdString(),
+        cbxMb->currentText().toStdString(),
+        txtSp->text().toStdString(),
+        txtWidth->text().toStdString(),
+    };
+    if (const auto caption = Set_Motion(inputs, owner_.tag))
+        owner_.comMove->setText(QString::fromStdString(*caption));
+    owner_.setEnabled(true);
+    hide();
+}
+
 void frmMove::Form_Unload()
 {
     Clear_Motion(owner_.tag);
+    // With the fragments gone the button would otherwise name an effect the
+    // next tag no longer carries.
+    owner_.comMove->setText(QString::fromUtf8(kMotionNeutralCaption));
     owner_.setEnabled(true);
 }
 

@@ -18,6 +18,9 @@ class Tag_w;
 class frmMove : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kClientWidth = 3630; // twips
+    static constexpr int kClientHeight = 915;
+
     // Created hidden; Form_Load runs here.
     explicit frmMove(Tag_w &owner);
     ~frmMove() override;
@@ -45,8 +48,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createControls();
+    void setTabOrders();
     void Marquee_On();
     void Marquee_Off();
+    // The marquee inputs, in the order they are enabled and disabled.
+    std::array<QWidget *, 7> marqueeInputs() const;
 
     Tag_w &owner_;
 };
