@@ -63,7 +63,7 @@ std::optional<std::string> Set_Motion(const MotionInputs &inputs, TagState &stat
     }
     if (inputs.marquee) {
         state.ma = "<MARQUEE";
-        state.mm = ">";
+        state.mm.assign(1, '>'); // assigning ">" trips a false -Wrestrict in GCC 12 at -O3
         state.mz = "</MARQUEE>";
         apply_choice(inputs.direction, "方向", kDirections, state.md);
         apply_choice(inputs.behaviour, "動き", kBehaviours, state.mb);

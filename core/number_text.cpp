@@ -26,7 +26,7 @@ double Leading_Number(std::string_view text)
 
     // The decimal order of the first significant digit, kept to tell overflow
     // from underflow when from_chars reports a value out of range.
-    long order = 0;
+    long long order = 0;
     bool significant = false;
     std::size_t digits = 0;
     for (; pos < text.size() && is_digit(text[pos]); ++pos, ++digits) {
@@ -58,10 +58,12 @@ double Leading_Number(std::string_view text)
             exponent_negative = text[after] == '-';
             ++after;
         }
-        long exponent = 0;
+        // Saturates far above any digit count a text in memory can have, so
+        // the order's sign stays right.
+        long long exponent = 0;
         std::size_t exponent_digits = 0;
         for (; after < text.size() && is_digit(text[after]); ++after, ++exponent_digits) {
-            if (exponent < 1'000'000)
+            if (exponent < 1'000'000'000'000'000)
                 exponent = exponent * 10 + (text[after] - '0');
         }
         if (exponent_digits > 0) {

@@ -204,7 +204,6 @@ void Tag_w::openDialog(QWidget *dialog, std::function<void()> fit)
     if (QWindow *handle = dialog->windowHandle())
         handle->setTransientParent(window()->windowHandle());
     dialog->show();
-    dialog->raise();
     dialog->activateWindow();
     setEnabled(false);
 }

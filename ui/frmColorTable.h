@@ -70,6 +70,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createControls();
+    void setTabOrders();
+    void connectHandlers();
     void Mix_Color();
     void End_Sub();
 

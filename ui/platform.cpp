@@ -83,8 +83,9 @@ private:
 
 QMargins Frame_Margins(const QWidget *window)
 {
-    const QWindow *handle = window->windowHandle();
-    if (handle && window->isVisible()) {
+    // Qt may forget the frame while a window is unmapped; the last one seen on
+    // it is the best guess for its next showing.
+    if (const QWindow *handle = window->windowHandle()) {
         const QMargins margins = handle->frameMargins();
         if (!margins.isNull()) {
             const_cast<QWidget *>(window)->setProperty(kKnownFrameProperty, QVariant::fromValue(margins));

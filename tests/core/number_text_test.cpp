@@ -42,6 +42,8 @@ TEST(LeadingNumber, HugeValuesReadAsInfinity)
     EXPECT_EQ(Leading_Number(std::string(400, '9')), std::numeric_limits<double>::infinity());
     EXPECT_EQ(Leading_Number("0." + std::string(400, '0') + "1"), 0.0);
     EXPECT_EQ(Leading_Number(std::string(400, '1') + "e-10"), std::numeric_limits<double>::infinity());
+    // More digits than an exponent cap would cover must not turn a tiny value huge.
+    EXPECT_EQ(Leading_Number("1" + std::string(20'000'000, '0') + "e-30000000"), 0.0);
 }
 
 TEST(LeadingNumber, IgnoresTheProcessLocale)

@@ -1,0 +1,133 @@
+# Sourced by the end-to-end scenarios: a private X server with a real window
+# manager, the real program, and the clipboard read by another process.
+# Every wait polls a condition with a bound; no sleep decides a result.
+set -euo pipefail
+
+: "${ZORVIK:?ZORVIK must name the zorvik binary}"
+export LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+E2E_PIDS=()
+ZORVIK_PID=
+E2E_TMP=$(mktemp -d)
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+wait_until() {
+    local limit=$(( $1 * 10 )); shift
+    local i
+    for (( i = 0; i < limit; i++ )); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+assert_eq() { # EXPECTED ACTUAL WHAT
+    [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
+}
+
+# Starts Xvfb on a free display and openbox on it.
+e2e_start_desktop() {
+    local width=${1:-1280} height=${2:-800}
+    exec 9>"$E2E_TMP/displayfd"
+    Xvfb -displayfd 9 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    exec 9>&-
+    wait_until 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || fail "openbox did not start"
+}
+
+# Starts the program and waits for its main window; sets MAIN to its id.
+e2e_launch() {
+    "$ZORVIK" >"$E2E_TMP/zorvik.log" 2>&1 &
+    ZORVIK_PID=$!
+    E2E_PIDS+=("$ZORVIK_PID")
+    MAIN=$(wait_for_window '^Zorvik$') || fail "no main window"
+    wait_for_frame "$MAIN"
+}
+
+# wait_for_window TITLE_REGEX: prints the id of the visible window with that title.
+wait_for_window() {
+    local id
+    for (( i = 0; i < 200; i++ )); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The window manager has framed the window once _NET_FRAME_EXTENTS is set.
+wait_for_frame() {
+    wait_until 20 sh -c "xprop -id $1 _NET_FRAME_EXTENTS | grep -q ' = '" || fail "window $1 was never framed"
+}
+
+# outer_geometry ID: prints "left top width height" of the framed window, pixels.
+outer_geometry() {
+    local info x y w h extents l r t b
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
+    echo "$(( x - l )) $(( y - t )) $(( w + l + r )) $(( h + t + b ))"
+}
+
+# click_at ID LEFT TOP: a click at a point of the window's client area, twips.
+click_at() {
+    xdotool mousemove --window "$1" $(( $2 / 15 )) $(( $3 / 15 )) click 1
+}
+
+# click_control ID LEFT TOP WIDTH HEIGHT: a click in the middle of a control, twips.
+click_control() {
+    click_at "$1" $(( $2 + $4 / 2 )) $(( $3 + $5 / 2 ))
+}
+
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+
+clipboard_is() { [ "$(clipboard)" == "$1" ]; }
+
+# wait_clipboard EXPECTED: waits for the clipboard to hold exactly EXPECTED.
+wait_clipboard() {
+    wait_until 15 clipboard_is "$1" || fail "clipboard: expected [$1], got [$(clipboard)]"
+}
+
+# paste_into ID LEFT TOP WIDTH HEIGHT TEXT: replaces a field's text through the
+# clipboard, since typing drops characters outside ASCII.
+paste_into() {
+    local id=$1 text=$6
+    printf '%s' "$text" | xclip -i -selection clipboard -t UTF8_STRING
+    wait_until 10 clipboard_is "$text" || fail "could not put text on the clipboard"
+    click_control "$id" "$2" "$3" "$4" "$5"
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+}
+
+# The main window's controls: left top width height, twips.
+COM_COLOR="30 30 330 330"
+CHK_BOLD="405 30 330 330"
+CHK_ITALIC="780 30 330 330"
+CHK_UNDER="1155 30 330 330"
+CBX1="1575 60 2055 300"
+CBX2="3675 60 765 300"
+COM1="4530 45 855 330"
+TXT1="45 390 2475 300"
+COM_MOVE="2550 375 1200 330"
+CHK_BR="3810 345 855 375"
+RESET="4530 375 855 330"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# How the program starts: no display at all, and a Wayland session with X11
+# compatibility, where it must run through X11.
+source "$(dirname "$0")/harness.sh"
+
+set +e
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$ZORVIK" 2>&1 >/dev/null)
+status=$?
+set -e
+assert_eq 1 "$status" "exit status without a display"
+assert_eq 1 "$(printf '%s\n' "$message" | wc -l)" "lines on standard error"
+[[ "$message" == zorvik:* ]] || fail "unexpected message: $message"
+
+e2e_start_desktop
+WAYLAND_DISPLAY=wayland-zorvik-absent XDG_SESSION_TYPE=wayland e2e_launch
+geometry=$(outer_geometry "$MAIN")
+[ "${geometry%% *}" = 0 ] || fail "main window not at the left edge: $geometry"
+
+# Closing the main window with no dialog shown ends the program with status 0.
+wmctrl -i -c "$MAIN"
+wait_until 20 sh -c "! kill -0 $ZORVIK_PID" || fail "the program did not end after its window closed"
+set +e
+wait "$ZORVIK_PID"
+status=$?
+set -e
+assert_eq 0 "$status" "exit status after closing"
+echo "start: no display, Wayland through X11, and a clean close passed"
