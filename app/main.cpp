@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zorvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 
     zorvik::ui::Tag_w window;
     window.show();

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The installable program: the desktop entry and metainfo validate, CPack
+# builds a .deb that declares its dependencies and carries every file, and the
+# binary unpacked from it starts on a real X server.
+# Usage: package.sh SOURCE_DIR BUILD_DIR
+source "$(dirname "$0")/harness.sh"
+source_dir=$1
+build_dir=$2
+
+desktop-file-validate "$source_dir/packaging/org.zorvik.Zorvik.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --explain "$source_dir/packaging/org.zorvik.Zorvik.metainfo.xml" >/dev/null \
+    || fail "metainfo"
+
+(cd "$E2E_TMP" && cpack --config "$build_dir/CPackConfig.cmake" -B "$E2E_TMP/package" >/dev/null) || fail "cpack"
+deb=$(ls "$E2E_TMP"/package/zorvik_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6; do
+    [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/zorvik \
+            ./usr/share/applications/org.zorvik.Zorvik.desktop \
+            ./usr/share/metainfo/org.zorvik.Zorvik.metainfo.xml \
+            ./usr/share/icons/hicolor/scalable/apps/org.zorvik.Zorvik.svg \
+            ./usr/share/icons/hicolor/256x256/apps/org.zorvik.Zorvik.png; do
+    grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
+done
+
+dpkg -x "$deb" "$E2E_TMP/root"
+file "$E2E_TMP/root/usr/share/icons/hicolor/256x256/apps/org.zorvik.Zorvik.png" | grep -q '256 x 256' \
+    || fail "icon PNG is not 256 x 256"
+ZORVIK="$E2E_TMP/root/usr/bin/zorvik"
+e2e_start_desktop
+e2e_launch
+echo "package: files validate, the .deb declares its dependencies and its binary starts"
