@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace zorvik::ui {
@@ -176,6 +177,7 @@ void Make_Typed_Combo(QComboBox *combo, const QStringList &items, const QString 
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
+    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
     combo->setDuplicatesEnabled(true);
     combo->addItems(items);
     combo->setCurrentIndex(-1);

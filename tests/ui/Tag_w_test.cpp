@@ -173,6 +173,10 @@ void Tag_w_test::combosKeepTypedTextAsTyped()
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
         QCOMPARE(combo->currentText(), QStringLiteral("1+x"));
         QCOMPARE(combo->count(), items);
+
+        const QString long_text(40000, QLatin1Char('x'));
+        combo->setEditText(long_text);
+        QCOMPARE(combo->currentText(), long_text);
     }
     // The first letters of an installed family are not completed to its name.
     if (window.Cbx1->count() > 0) {
