@@ -46,6 +46,22 @@ void unselect(QRadioButton *option)
     option->setAutoExclusive(true);
 }
 
+// Qt makes an exclusive group one Tab stop, taking the Tab focus from every
+// option but the one focused last; here each option keeps its own place in the
+// focus order. The arrow keys still move between them.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QRadioButton::focusInEvent(event);
+        for (auto *option : parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+            option->setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
 } // namespace
 
 // A plain top-level window rather than a QDialog, so that Escape closes
@@ -65,11 +81,11 @@ frmMove::~frmMove() = default;
 
 void frmMove::createControls()
 {
-    optBlink = new QRadioButton(QStringLiteral("ブリンク（点滅）：NN向け"), this);
+    optBlink = new OptionButton(QStringLiteral("ブリンク（点滅）：NN向け"), this);
     place(optBlink, 45, 75, 2175, 180);
     describe(optBlink, QStringLiteral("ブリンク"), QStringLiteral("ＩＥは対応してません"));
 
-    optMark = new QRadioButton(QStringLiteral("マーキー（ｽｸﾛｰﾙ）：ＩＥ向け"), this);
+    optMark = new OptionButton(QStringLiteral("マーキー（ｽｸﾛｰﾙ）：ＩＥ向け"), this);
     place(optMark, 45, 360, 2535, 180);
     describe(optMark, QStringLiteral("マーキー"), QStringLiteral("ネスケでは対応してません"));
 
