@@ -12,7 +12,6 @@
 #include <QScrollBar>
 
 #include <string>
-#include <vector>
 
 namespace zorvik::ui {
 namespace {
@@ -176,12 +175,24 @@ void frmColorTable::createControls()
 
 void frmColorTable::setTabOrders()
 {
-    std::vector<QWidget *> order{comOk, comMake, comReset};
-    order.insert(order.end(), Pic1.begin() + 1, Pic1.end());
-    order.insert(order.end(), {comNo, comThis, HS1[0], HS1[1], HS1[2], Pic3[0], Pic3[1], Pic3[2], Pic2, Pic4,
-                               Pic1[0]});
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    QWidget *previous = comOk;
+    const auto then = [&previous](QWidget *next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    then(comMake);
+    then(comReset);
+    for (int index = 1; index < kPaletteSize; ++index)
+        then(Pic1[std::size_t(index)]);
+    then(comNo);
+    then(comThis);
+    for (QScrollBar *slider : HS1)
+        then(slider);
+    for (PictureBox *strip : Pic3)
+        then(strip);
+    then(Pic2);
+    then(Pic4);
+    then(Pic1[0]);
 }
 
 void frmColorTable::connectHandlers()
