@@ -34,7 +34,6 @@ int main(int argc, char *argv[])
     // One style everywhere, so that a button's face colour shows on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("zorvik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 
     zorvik::ui::Tag_w window;

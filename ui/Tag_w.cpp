@@ -203,6 +203,7 @@ void Tag_w::openDialog(QWidget *dialog, std::function<void()> fit)
     dialog->winId();
     if (QWindow *handle = dialog->windowHandle())
         handle->setTransientParent(window()->windowHandle());
+    Prepare_Tool_Window(dialog);
     dialog->show();
     dialog->activateWindow();
     setEnabled(false);

@@ -14,9 +14,15 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace zorvik::ui {
@@ -128,6 +134,54 @@ void Apply_With_Frame(QWidget *window, std::function<void()> apply)
         static_cast<FrameWatcher *>(watcher)->replace(std::move(apply));
     else
         new FrameWatcher(window, std::move(apply));
+}
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+} // namespace
+
+void Prepare_Tool_Window(QWidget *window)
+{
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers as X11 too, but without a connection.
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+
+    if (window->windowTitle().isEmpty()) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, intern(connection, "_NET_WM_NAME"),
+                            intern(connection, "UTF8_STRING"), 8, 0, nullptr);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    }
+
+    // A window sets its own state only while unmapped; Qt adds its states to
+    // this one when it maps the window.
+    if (!window->isVisible()) {
+        const xcb_atom_t state = intern(connection, "_NET_WM_STATE");
+        const xcb_atom_t skip = intern(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64),
+                                   nullptr),
+            &std::free);
+        bool present = false;
+        if (reply && reply->format == 32) {
+            const auto *first = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+            const auto *last = first + reply->value_len;
+            present = std::find(first, last, skip) != last;
+        }
+        if (!present)
+            xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
+    }
+    xcb_flush(connection);
 }
 
 int Screen_Height(const QWidget *window)

@@ -44,6 +44,11 @@ void Set_Outer_Width(QWidget *window, int width);
 // comes out right once the window manager has framed the window.
 void Apply_With_Frame(QWidget *window, std::function<void()> apply);
 
+// For a dialog about to be shown: keeps it out of the task bar and, where its
+// title is empty, leaves the title bar empty (Qt would show the program's
+// name). Only X11 has these properties; elsewhere nothing happens.
+void Prepare_Tool_Window(QWidget *window);
+
 int Screen_Height(const QWidget *window); // twips
 
 QStringList Installed_Font_Families(); // sorted for display

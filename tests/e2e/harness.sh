@@ -131,3 +131,49 @@ TXT1="45 390 2475 300"
 COM_MOVE="2550 375 1200 330"
 CHK_BR="3810 345 855 375"
 RESET="4530 375 855 330"
+
+# wait_for_dialog: prints the id of the visible program window that is not
+# the main window (the colour dialog has no title to search for).
+wait_for_dialog() {
+    local id
+    for (( i = 0; i < 200; i++ )); do
+        for id in $(xdotool search --onlyvisible --class '^zorvik$' 2>/dev/null || true); do
+            if [ "$id" != "$MAIN" ]; then echo "$id"; return 0; fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+window_is_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# px TWIPS: the pixel that a twips coordinate falls in.
+px() { echo $(( $1 / 15 )); }
+
+# near EXPECTED ACTUAL WHAT: equal to within a pixel (twips rounding).
+near() {
+    local d=$(( $1 - $2 ))
+    (( d >= -1 && d <= 1 )) || fail "$3: expected $1 px, got $2 px"
+}
+
+# The dialogs' controls: left top width height, twips.
+swatch() { # INDEX: the cell of a palette swatch
+    local -a cells=(0:0 0:1 0:2 1:0 0:3 0:4 0:5 2:0 3:0 0:6 0:7 2:1 1:1 3:1 1:2 1:3
+                    1:4 1:5 1:6 1:7 2:2 2:3 2:4 2:5 2:6 2:7 3:2 3:3 3:4 3:5 3:6 3:7)
+    local row=${cells[$1]%:*} column=${cells[$1]#*:}
+    local left=$(( 60 + column * 270 ))
+    (( row == 3 && column == 0 )) && left=75
+    echo "$left $(( 60 + row * 270 )) 200 200"
+}
+COLOR_OK="1395 1095 765 300"
+COLOR_NO="45 1425 1020 300"
+COLOR_MAKE="1095 1425 1065 300"
+COLOR_RESET="2310 1095 885 300"
+COLOR_THIS="3225 1095 1125 300"
+MOVE_BLINK="45 75 2175 180"
+MOVE_MARK="45 360 2535 180"
+MOVE_OK="2850 90 735 350"
+MOVE_MD="165 600 735 300"
+MOVE_MB="1005 600 855 300"
+MOVE_SP="2295 600 375 270"
+MOVE_WIDTH="2985 600 495 270"

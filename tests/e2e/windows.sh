@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The windows as the window manager sees them: placement measured from
+# outside, the colour dialog's two widths, titles and the missing maximize
+# button, and the main window refusing input and closing while a dialog shows.
+source "$(dirname "$0")/harness.sh"
+
+screen_height=800
+e2e_start_desktop 1280 $screen_height
+e2e_launch
+
+read -r left top width height <<<"$(outer_geometry "$MAIN")"
+assert_eq 0 "$left" "main window's left edge"
+near $(( screen_height - 400 / 15 )) $(( top + height )) "main window's bottom edge"
+
+# Titles, and no maximize in the Motif hints (functions 0x10, decorations 0x40).
+assert_eq 'Zorvik' "$(xdotool getwindowname "$MAIN")" "main title"
+hints=$(xprop -id "$MAIN" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ' ')
+IFS=, read -r flags functions decorations _ <<<"$hints"
+(( (functions & 0x10) == 0 && (functions & 0x8) != 0 )) || fail "main window functions $hints"
+(( (decorations & 0x40) == 0 && (decorations & 0x20) != 0 )) || fail "main window decorations $hints"
+
+# open_dialog BUTTON: opens a dialog and prints its id.
+open_dialog() {
+    click_control "$MAIN" $1
+    local id
+    id=$(wait_for_dialog) || fail "no dialog after a click on $1"
+    wait_for_frame "$id"
+    echo "$id"
+}
+
+# placed ID MAIN_LEFT MAIN_TOP: the dialog is above the main window when it
+# fits, else below, by the outer heights (pixels, within twips rounding).
+placed() {
+    local l t w h expected
+    read -r l t w h <<<"$(outer_geometry "$1")"
+    if (( $3 >= h )); then expected=$(( ($3 * 15 - h * 15 + 10) / 15 ))
+    else expected=$(( ($3 * 15 + h * 15 + 10) / 15 )); fi
+    (( t - expected >= -1 && t - expected <= 1 && l == $2 ))
+}
+
+outer_width_is() { # ID TWIPS
+    local w
+    w=$(outer_geometry "$1" | cut -d' ' -f3)
+    (( w - $2 / 15 >= -1 && w - $2 / 15 <= 1 ))
+}
+
+close_dialog() { # ID: the close box, through the window manager
+    wmctrl -i -c "$1"
+    wait_until 10 window_is_hidden "$1" || fail "dialog $1 did not close"
+}
+
+for where in low high; do
+    if [ "$where" = high ]; then
+        wmctrl -i -r "$MAIN" -e 0,40,30,-1,-1
+        wait_until 10 sh -c "xwininfo -id $MAIN | grep -q 'Absolute upper-left X: *4[01]\$'" \
+            || fail "main window did not move"
+    fi
+    read -r main_left main_top _ _ <<<"$(outer_geometry "$MAIN")"
+
+    COLOR=$(open_dialog "$COM_COLOR")
+    wait_until 10 placed "$COLOR" "$main_left" "$main_top" \
+        || fail "colour dialog ($where) at $(outer_geometry "$COLOR"), main at $main_left $main_top"
+    wait_until 10 outer_width_is "$COLOR" 2280 || fail "compact width: $(outer_geometry "$COLOR")"
+    assert_eq '' "$(xdotool getwindowname "$COLOR")" "colour dialog title"
+    xprop -id "$COLOR" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "colour dialog in the task bar"
+
+    # While the dialog shows, the main window takes no click and refuses to
+    # close; the dialog's own widening, seen afterwards, shows that the
+    # program has handled both requests by then.
+    before=$(clipboard || true)
+    click_control "$MAIN" $COM1
+    wmctrl -i -c "$MAIN"
+    click_control "$COLOR" $COLOR_MAKE
+    wait_until 10 outer_width_is "$COLOR" 4455 || fail "mixing width: $(outer_geometry "$COLOR")"
+    kill -0 "$ZORVIK_PID" || fail "the program ended while a dialog was shown"
+    window_is_hidden "$MAIN" && fail "the main window closed while a dialog was shown"
+    assert_eq "$before" "$(clipboard || true)" "clipboard after a click on the disabled main window"
+    close_dialog "$COLOR"
+
+    MOVE=$(open_dialog "$COM_MOVE")
+    wait_until 10 placed "$MOVE" "$main_left" "$main_top" \
+        || fail "motion dialog ($where) at $(outer_geometry "$MOVE"), main at $main_left $main_top"
+    assert_eq 'ブリンク？マーキー？' "$(xdotool getwindowname "$MOVE")" "motion dialog title"
+    xprop -id "$MOVE" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "motion dialog in the task bar"
+    close_dialog "$MOVE"
+done
+
+# With no dialog shown, a close request ends the program with status 0.
+wmctrl -i -c "$MAIN"
+wait_until 20 sh -c "! kill -0 $ZORVIK_PID" || fail "the program did not end"
+set +e
+wait "$ZORVIK_PID"
+status=$?
+set -e
+assert_eq 0 "$status" "exit status"
+echo "windows: placement, widths, titles, maximize and modality passed"
