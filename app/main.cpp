@@ -1,8 +1,8 @@
 #include "ui/Tag_w.h"
+#include "ui/platform.h"
 #include "ui/start.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +31,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
 
-    // One style everywhere, so that a button's face colour shows on every desktop.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    zorvik::ui::Use_Program_Look();
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 

@@ -113,10 +113,7 @@ void Tag_w::createControls()
     place(Txt1, 45, 390, 2475, 300);
     Txt1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt1->setTabChangesFocus(true);
-    QFont body_font(QStringLiteral("ＭＳ Ｐゴシック"));
-    body_font.setStyleHint(QFont::SansSerif);
-    body_font.setPointSizeF(9.75);
-    Txt1->setFont(body_font);
+    Txt1->setFont(Japanese_Font(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
     describe(Txt1, QStringLiteral("タグにする文字"));
 
     comMove = new QPushButton(text_of(kMotionNeutralCaption), this);

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -87,6 +88,25 @@ private:
 };
 
 } // namespace
+
+void Use_Program_Look()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(Japanese_Font(QStringLiteral("MS UI Gothic"), 9));
+}
+
+QFont Japanese_Font(const QString &face, qreal points)
+{
+    QFont font(face);
+    // IPA P Gothic keeps the widths of the Windows gothic faces, so captions
+    // fit the controls they were measured for.
+    font.setFamilies({face, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
+                      QStringLiteral("Droid Sans Fallback"), QFont().defaultFamily()});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    return font;
+}
 
 QMargins Frame_Margins(const QWidget *window)
 {

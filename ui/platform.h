@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QFont;
 class QComboBox;
 class QWidget;
 
@@ -22,6 +23,11 @@ namespace zorvik::ui {
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 constexpr int Twips(int px) { return px * kTwipsPerPixel; }
+
+// The program's look, set once before any window is made: the Fusion style,
+// so that a button's face colour shows on every desktop, and a Japanese
+// interface font at the size the fixed layout was drawn for.
+void Use_Program_Look();
 
 // Outer geometry of a top-level window, frame included, in twips.
 struct Outer {
@@ -52,6 +58,10 @@ void Prepare_Tool_Window(QWidget *window);
 int Screen_Height(const QWidget *window); // twips
 
 QStringList Installed_Font_Families(); // sorted for display
+
+// A face named as on Windows, with the installed faces drawn to the same
+// measure standing in for it where it is missing.
+QFont Japanese_Font(const QString &face, qreal points);
 
 QColor Button_Face_Color();
 QColor To_QColor(ColorValue value);

@@ -3,16 +3,16 @@
 #pragma once
 
 #include "ui/Tag_w.h"
+#include "ui/platform.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QStyleFactory>
 #include <QTest>
 
 namespace zorvik::test {
 
-// The program runs in the Fusion style; so do the tests.
-inline void Use_Program_Style() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+// The tests run with the program's style and font.
+inline void Use_Program_Style() { ui::Use_Program_Look(); }
 
 inline QString Clipboard_Text() { return QGuiApplication::clipboard()->text(); }
 
