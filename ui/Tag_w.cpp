@@ -22,20 +22,6 @@
 namespace zorvik::ui {
 namespace {
 
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-
-void describe(QWidget *control, const QString &name, const QString &tooltip = {})
-{
-    control->setAccessibleName(name);
-    if (!tooltip.isEmpty()) {
-        control->setToolTip(tooltip);
-        control->setAccessibleDescription(tooltip);
-    }
-}
-
 // The toggles' captions stand for what they do, in a serif face (the Windows
 // face they were drawn in is rarely installed elsewhere).
 QFont caption_font(qreal points, bool italic, bool underline)
@@ -75,58 +61,58 @@ Tag_w::~Tag_w()
 void Tag_w::createControls()
 {
     comColor = new QPushButton(QStringLiteral("色"), this);
-    place(comColor, 30, 30, 330, 330);
-    describe(comColor, QStringLiteral("色"));
+    Place(comColor, 30, 30, 330, 330);
+    Describe(comColor, QStringLiteral("色"));
 
     chkBold = new CheckBox(QStringLiteral("B"), CheckBox::Look::Graphical, this);
-    place(chkBold, 405, 30, 330, 330);
+    Place(chkBold, 405, 30, 330, 330);
     chkBold->setFont(caption_font(11.25, false, false));
-    describe(chkBold, QStringLiteral("太字"), QStringLiteral("太いのが好き？"));
+    Describe(chkBold, QStringLiteral("太字"), QStringLiteral("太いのが好き？"));
 
     chkItalic = new CheckBox(QStringLiteral("I"), CheckBox::Look::Graphical, this);
-    place(chkItalic, 780, 30, 330, 330);
+    Place(chkItalic, 780, 30, 330, 330);
     chkItalic->setFont(caption_font(11.25, true, false));
-    describe(chkItalic, QStringLiteral("斜体"), QStringLiteral("斜に構えるのもいいかも"));
+    Describe(chkItalic, QStringLiteral("斜体"), QStringLiteral("斜に構えるのもいいかも"));
 
     chkUnder = new CheckBox(QStringLiteral("U"), CheckBox::Look::Graphical, this);
-    place(chkUnder, 1155, 30, 330, 330);
+    Place(chkUnder, 1155, 30, 330, 330);
     chkUnder->setFont(caption_font(9.75, false, true));
-    describe(chkUnder, QStringLiteral("下線"));
+    Describe(chkUnder, QStringLiteral("下線"));
 
     Cbx1 = new QComboBox(this);
-    place(Cbx1, 1575, 60, 2055, 300);
-    describe(Cbx1, QStringLiteral("文字の種類"), QStringLiteral("種類を選んでね"));
+    Place(Cbx1, 1575, 60, 2055, 300);
+    Describe(Cbx1, QStringLiteral("文字の種類"), QStringLiteral("種類を選んでね"));
 
     Cbx2 = new QComboBox(this);
-    place(Cbx2, 3675, 60, 765, 300);
+    Place(Cbx2, 3675, 60, 765, 300);
     Make_Typed_Combo(Cbx2, QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                                        QStringLiteral("7")},
                      text_of(kSizePlaceholder));
-    describe(Cbx2, QStringLiteral("文字の大きさ"), QStringLiteral("サイズを選んでね"));
+    Describe(Cbx2, QStringLiteral("文字の大きさ"), QStringLiteral("サイズを選んでね"));
 
     Com1 = new QPushButton(QStringLiteral("タグ作成"), this);
-    place(Com1, 4530, 45, 855, 330);
-    describe(Com1, QStringLiteral("タグ作成"), QStringLiteral("タグを作ってコピーもします"));
+    Place(Com1, 4530, 45, 855, 330);
+    Describe(Com1, QStringLiteral("タグ作成"), QStringLiteral("タグを作ってコピーもします"));
 
     Txt1 = new QPlainTextEdit(this);
-    place(Txt1, 45, 390, 2475, 300);
+    Place(Txt1, 45, 390, 2475, 300);
     Txt1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt1->setTabChangesFocus(true);
     Txt1->setFont(Japanese_Font(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
-    describe(Txt1, QStringLiteral("タグにする文字"));
+    Describe(Txt1, QStringLiteral("タグにする文字"));
 
     comMove = new QPushButton(text_of(kMotionNeutralCaption), this);
-    place(comMove, 2550, 375, 1200, 330);
-    describe(comMove, QStringLiteral("ブリンクとマーキー"));
+    Place(comMove, 2550, 375, 1200, 330);
+    Describe(comMove, QStringLiteral("ブリンクとマーキー"));
 
     chkBR = new CheckBox(QStringLiteral("改行"), CheckBox::Look::Standard, this);
-    place(chkBR, 3810, 345, 855, 375);
-    describe(chkBR, QStringLiteral("改行"), QStringLiteral("Ｇｅｏの掲示板対策"));
+    Place(chkBR, 3810, 345, 855, 375);
+    Describe(chkBR, QStringLiteral("改行"), QStringLiteral("Ｇｅｏの掲示板対策"));
 
     Reset = new QPushButton(QStringLiteral("リセット"), this);
-    place(Reset, 4530, 375, 855, 330);
-    describe(Reset, QStringLiteral("リセット"), QStringLiteral("やり直すの？"));
+    Place(Reset, 4530, 375, 855, 330);
+    Describe(Reset, QStringLiteral("リセット"), QStringLiteral("やり直すの？"));
 
     connect(comColor, &QPushButton::clicked, this, &Tag_w::comColor_Click);
     connect(Com1, &QPushButton::clicked, this, &Tag_w::Com1_Click);

@@ -36,11 +36,6 @@ constexpr int kLineTop = 60;
 constexpr int kLineBottom = 1665;
 constexpr int kLineWidthPx = 2;
 
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-
 QString text_of(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 ColorValue value_of(const QColor &color) { return Pack_Color(color.red(), color.green(), color.blue()); }
@@ -81,7 +76,7 @@ void frmColorTable::createControls()
         const int left = swatch.row == kPaletteRows - 1 && swatch.column == 0
             ? kBottomRowFirstLeft
             : kSwatchOrigin + swatch.column * kSwatchPitch;
-        place(box, left, kSwatchOrigin + swatch.row * kSwatchPitch, kSwatchSize, kSwatchSize);
+        Place(box, left, kSwatchOrigin + swatch.row * kSwatchPitch, kSwatchSize, kSwatchSize);
         box->Set_Fill(To_QColor(swatch.fill));
         const QString code = QLatin1Char('#') + text_of(Swatch_Hex(swatch.fill));
         box->setObjectName(QStringLiteral("Pic1(%1)").arg(index));
@@ -97,21 +92,21 @@ void frmColorTable::createControls()
 
     Pic4 = new PictureBox(PictureBox::Border::Sunken, this);
     Pic4->setObjectName(QStringLiteral("Pic4"));
-    place(Pic4, 780, 1125, 555, 225);
+    Place(Pic4, 780, 1125, 555, 225);
     Pic4->Set_Fill(Qt::black);
     Pic4->setAccessibleName(QStringLiteral("選んだ色"));
 
     comOk = new QPushButton(QStringLiteral("OK"), this);
     comOk->setObjectName(QStringLiteral("comOk"));
-    place(comOk, 1395, 1095, 765, 300);
+    Place(comOk, 1395, 1095, 765, 300);
 
     comNo = new QPushButton(QStringLiteral("色なし"), this);
     comNo->setObjectName(QStringLiteral("comNo"));
-    place(comNo, 45, 1425, 1020, 300);
+    Place(comNo, 45, 1425, 1020, 300);
 
     comMake = new QPushButton(QStringLiteral("色の作成≫"), this);
     comMake->setObjectName(QStringLiteral("comMake"));
-    place(comMake, 1095, 1425, 1065, 300);
+    Place(comMake, 1095, 1425, 1065, 300);
 
     // A solid bar exactly two pixels wide that follows the window-text colour.
     Line1 = new QFrame(this);
@@ -127,20 +122,20 @@ void frmColorTable::createControls()
     for (std::size_t index = 0; index < Pic3.size(); ++index) {
         PictureBox *strip = new PictureBox(PictureBox::Border::Sunken, this);
         strip->setObjectName(QStringLiteral("Pic3(%1)").arg(index));
-        place(strip, 2370, strip_tops[index], 255, strip_heights[index]);
+        Place(strip, 2370, strip_tops[index], 255, strip_heights[index]);
         strip->setAccessibleName(components[index] + QStringLiteral("の色見本"));
         Pic3[index] = strip;
     }
 
     Label3 = fixed_label(QStringLiteral("0%"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    place(Label3, 2655, 345, 300, 315);
+    Place(Label3, 2655, 345, 300, 315);
 
     const int slider_tops[] = {75, 300, 525};
     for (std::size_t index = 0; index < HS1.size(); ++index) {
         QScrollBar *slider = new QScrollBar(Qt::Horizontal, this);
         slider->setObjectName(QStringLiteral("HS1(%1)").arg(index));
-        place(slider, 2835, slider_tops[index], 1140, 255);
+        Place(slider, 2835, slider_tops[index], 1140, 255);
         slider->setRange(0, kSliderMax);
         slider->setSingleStep(kSliderSmallChange);
         slider->setPageStep(kSliderLargeChange);
@@ -153,24 +148,24 @@ void frmColorTable::createControls()
 
     Label2 = fixed_label(QStringLiteral("100%"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    place(Label2, 3975, 330, 435, 240);
+    Place(Label2, 3975, 330, 435, 240);
 
     Label4 = fixed_label(QStringLiteral("作成した色"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    place(Label4, 2385, 855, 930, 210);
+    Place(Label4, 2385, 855, 930, 210);
 
     Pic2 = new PictureBox(PictureBox::Border::Sunken, this);
     Pic2->setObjectName(QStringLiteral("Pic2"));
-    place(Pic2, 3255, 840, 780, 225);
+    Place(Pic2, 3255, 840, 780, 225);
     Pic2->setAccessibleName(QStringLiteral("作成した色"));
 
     comReset = new QPushButton(QStringLiteral("リセット"), this);
     comReset->setObjectName(QStringLiteral("comReset"));
-    place(comReset, 2310, 1095, 885, 300);
+    Place(comReset, 2310, 1095, 885, 300);
 
     comThis = new QPushButton(QStringLiteral("この色にする"), this);
     comThis->setObjectName(QStringLiteral("comThis"));
-    place(comThis, 3225, 1095, 1125, 300);
+    Place(comThis, 3225, 1095, 1125, 300);
 }
 
 void frmColorTable::setTabOrders()

@@ -16,20 +16,6 @@
 namespace zorvik::ui {
 namespace {
 
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-
-void describe(QWidget *control, const QString &name, const QString &tooltip = {})
-{
-    control->setAccessibleName(name);
-    if (!tooltip.isEmpty()) {
-        control->setToolTip(tooltip);
-        control->setAccessibleDescription(tooltip);
-    }
-}
-
 QLineEdit *unlimited_line_edit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -82,49 +68,49 @@ frmMove::~frmMove() = default;
 void frmMove::createControls()
 {
     optBlink = new OptionButton(QStringLiteral("ブリンク（点滅）：NN向け"), this);
-    place(optBlink, 45, 75, 2175, 180);
-    describe(optBlink, QStringLiteral("ブリンク"), QStringLiteral("ＩＥは対応してません"));
+    Place(optBlink, 45, 75, 2175, 180);
+    Describe(optBlink, QStringLiteral("ブリンク"), QStringLiteral("ＩＥは対応してません"));
 
     optMark = new OptionButton(QStringLiteral("マーキー（ｽｸﾛｰﾙ）：ＩＥ向け"), this);
-    place(optMark, 45, 360, 2535, 180);
-    describe(optMark, QStringLiteral("マーキー"), QStringLiteral("ネスケでは対応してません"));
+    Place(optMark, 45, 360, 2535, 180);
+    Describe(optMark, QStringLiteral("マーキー"), QStringLiteral("ネスケでは対応してません"));
 
     comOk = new QPushButton(QStringLiteral("OK"), this);
-    place(comOk, 2850, 90, 735, 350);
-    describe(comOk, QStringLiteral("OK"));
+    Place(comOk, 2850, 90, 735, 350);
+    Describe(comOk, QStringLiteral("OK"));
 
     cbxMd = new QComboBox(this);
-    place(cbxMd, 165, 600, 735, 300);
+    Place(cbxMd, 165, 600, 735, 300);
     Make_Typed_Combo(cbxMd, {QStringLiteral("←"), QStringLiteral("→")}, QStringLiteral("方向"));
     cbxMd->setEnabled(false);
-    describe(cbxMd, QStringLiteral("方向"));
+    Describe(cbxMd, QStringLiteral("方向"));
 
     cbxMb = new QComboBox(this);
-    place(cbxMb, 1005, 600, 855, 300);
+    Place(cbxMb, 1005, 600, 855, 300);
     Make_Typed_Combo(cbxMb, {QStringLiteral("往復"), QStringLiteral("連続"), QStringLiteral("止まる")},
                      QStringLiteral("動き"));
     cbxMb->setEnabled(false);
-    describe(cbxMb, QStringLiteral("動き"));
+    Describe(cbxMb, QStringLiteral("動き"));
 
     Lab3[0] = new QLabel(QStringLiteral("速さ"), this);
-    place(Lab3[0], 1920, 645, 375, 255);
+    Place(Lab3[0], 1920, 645, 375, 255);
     Lab3[0]->setEnabled(false);
 
     txtSp = unlimited_line_edit(this);
-    place(txtSp, 2295, 600, 375, 270);
+    Place(txtSp, 2295, 600, 375, 270);
     txtSp->setEnabled(false);
-    describe(txtSp, QStringLiteral("速さ"));
+    Describe(txtSp, QStringLiteral("速さ"));
 
     Lab3[2] = new QLabel(QStringLiteral("幅"), this);
-    place(Lab3[2], 2760, 645, 255, 255);
+    Place(Lab3[2], 2760, 645, 255, 255);
     Lab3[2]->setEnabled(false);
 
     txtWidth = unlimited_line_edit(this);
-    place(txtWidth, 2985, 600, 495, 270);
-    describe(txtWidth, QStringLiteral("幅（パーセント）"));
+    Place(txtWidth, 2985, 600, 495, 270);
+    Describe(txtWidth, QStringLiteral("幅（パーセント）"));
 
     Lab3[3] = new QLabel(QStringLiteral("%"), this);
-    place(Lab3[3], 3510, 630, 255, 255);
+    Place(Lab3[3], 3510, 630, 255, 255);
     Lab3[3]->setEnabled(false);
 
     connect(optBlink, &QRadioButton::clicked, this, &frmMove::optBlink_Click);

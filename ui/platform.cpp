@@ -108,6 +108,20 @@ QFont Japanese_Font(const QString &face, qreal points)
     return font;
 }
 
+void Place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void Describe(QWidget *control, const QString &name, const QString &tooltip)
+{
+    control->setAccessibleName(name);
+    if (!tooltip.isEmpty()) {
+        control->setToolTip(tooltip);
+        control->setAccessibleDescription(tooltip);
+    }
+}
+
 QMargins Frame_Margins(const QWidget *window)
 {
     // Qt may forget the frame while a window is unmapped; the last one seen on

@@ -29,6 +29,12 @@ constexpr int Twips(int px) { return px * kTwipsPerPixel; }
 // interface font at the size the fixed layout was drawn for.
 void Use_Program_Look();
 
+// A control at its place in its window's client area, in twips.
+void Place(QWidget *control, int left, int top, int width, int height);
+
+// What a screen reader says of a control; a tooltip also describes it.
+void Describe(QWidget *control, const QString &name, const QString &tooltip = {});
+
 // Outer geometry of a top-level window, frame included, in twips.
 struct Outer {
     int left = 0;
