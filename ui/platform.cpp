@@ -1,6 +1,7 @@
 #include "ui/platform.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QCollator>
@@ -20,6 +21,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -37,46 +40,95 @@ QMargins known_frame(const QWidget *window)
     return window->property(kKnownFrameProperty).value<QMargins>();
 }
 
-// Watches one window until its frame is known after it is shown, then runs
-// the pending geometry once more.
+xcb_connection_t *x11_connection()
+{
+    // The offscreen platform answers as X11 too, but without a connection.
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t intern(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_atom_t frame_extents_atom(xcb_connection_t *connection)
+{
+    static const xcb_atom_t atom = intern(connection, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+
+// The frame as the window manager states it in _NET_FRAME_EXTENTS: exact as
+// soon as it has framed the window, where Qt's own figure may lag behind.
+std::optional<QMargins> stated_frame(const QWidget *window)
+{
+    xcb_connection_t *connection = x11_connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, id, frame_extents_atom(connection),
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || reply->value_len != 4)
+        return std::nullopt;
+    const auto *extents = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+// Runs a window's latest geometry rule again when its frame turns out other
+// than the one the rule ran with, until the rule has run with the frame that
+// the window manager states. After that the window is the user's to move, and
+// a later change of frame (say, on maximizing) leaves it where it is.
 class FrameWatcher : public QObject {
 public:
     FrameWatcher(QWidget *window, std::function<void()> apply)
-        : QObject(window), window_(window), apply_(std::move(apply)), used_(Frame_Margins(window))
+        : QObject(window), window_(window)
     {
         setObjectName(QLatin1String(kWatcherName));
         window->installEventFilter(this);
+        replace(std::move(apply));
     }
 
     void replace(std::function<void()> apply)
     {
-        apply_ = std::move(apply);
         used_ = Frame_Margins(window_);
+        apply_ = std::move(apply);
+        apply_();
+        settled_ = false;
+        check();
+    }
+
+    void check()
+    {
+        if (settled_ || !window_->isVisible())
+            return;
+        const QMargins now = Frame_Margins(window_);
+        if (now != used_) {
+            used_ = now;
+            apply_();
+        }
+        settled_ = stated_frame(window_).has_value();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != window_ || !apply_)
-            return false;
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Expose:
-        case QEvent::WindowActivate:
-        case QEvent::ActivationChange:
+            if (watched == window_)
+                check();
             break;
         default:
-            return false;
-        }
-        if (!window_->isVisible())
-            return false;
-        const QMargins now = Frame_Margins(window_);
-        if (now != used_) {
-            used_ = now;
-            auto apply = std::exchange(apply_, nullptr);
-            apply();
+            break;
         }
         return false;
     }
@@ -85,6 +137,37 @@ private:
     QWidget *window_;
     std::function<void()> apply_;
     QMargins used_;
+    bool settled_ = false;
+};
+
+FrameWatcher *watcher_of(const QWidget *window)
+{
+    // FrameWatcher has no meta-object of its own, so it is found by name.
+    return static_cast<FrameWatcher *>(
+        window->findChild<QObject *>(QLatin1String(kWatcherName), Qt::FindDirectChildrenOnly));
+}
+
+// The window manager announces a frame by setting _NET_FRAME_EXTENTS, which
+// Qt passes on as no event of its own.
+class FrameExtentsFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        xcb_connection_t *connection = x11_connection();
+        if (!connection || notify->atom != frame_extents_atom(connection))
+            return false;
+        if (QWidget *window = QWidget::find(notify->window)) {
+            if (FrameWatcher *watcher = watcher_of(window))
+                watcher->check();
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -126,12 +209,14 @@ QMargins Frame_Margins(const QWidget *window)
 {
     // Qt may forget the frame while a window is unmapped; the last one seen on
     // it is the best guess for its next showing.
-    if (const QWindow *handle = window->windowHandle()) {
-        const QMargins margins = handle->frameMargins();
-        if (!margins.isNull()) {
-            const_cast<QWidget *>(window)->setProperty(kKnownFrameProperty, QVariant::fromValue(margins));
-            return margins;
-        }
+    std::optional<QMargins> margins = stated_frame(window);
+    if (!margins) {
+        if (const QWindow *handle = window->windowHandle())
+            margins = handle->frameMargins();
+    }
+    if (margins && !margins->isNull()) {
+        const_cast<QWidget *>(window)->setProperty(kKnownFrameProperty, QVariant::fromValue(*margins));
+        return *margins;
     }
     return known_frame(window);
 }
@@ -149,9 +234,15 @@ Outer Outer_Geometry(const QWidget *window)
 
 void Move_Outer(QWidget *window, int left, int top)
 {
-    // QWidget::move places the frame's corner, once Qt knows the frame, and asks
-    // the window manager for north-west gravity before that.
-    window->move(Px(left), Px(top));
+    const QPoint corner(Px(left), Px(top));
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // Before the window exists Qt asks the window manager to put the
+        // frame's corner here (north-west gravity).
+        window->move(corner);
+        return;
+    }
+    const QMargins frame = Frame_Margins(window);
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void Set_Outer_Width(QWidget *window, int width)
@@ -162,25 +253,14 @@ void Set_Outer_Width(QWidget *window, int width)
 
 void Apply_With_Frame(QWidget *window, std::function<void()> apply)
 {
-    apply();
-    // FrameWatcher has no meta-object of its own, so it is found by name.
-    if (auto *watcher = window->findChild<QObject *>(QLatin1String(kWatcherName), Qt::FindDirectChildrenOnly))
-        static_cast<FrameWatcher *>(watcher)->replace(std::move(apply));
+    static FrameExtentsFilter filter;
+    static const bool installed = (qApp->installNativeEventFilter(&filter), true);
+    Q_UNUSED(installed);
+    if (FrameWatcher *watcher = watcher_of(window))
+        watcher->replace(std::move(apply));
     else
         new FrameWatcher(window, std::move(apply));
 }
-
-namespace {
-
-xcb_atom_t intern(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-} // namespace
 
 void Prepare_Tool_Window(QWidget *window)
 {
