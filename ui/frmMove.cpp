@@ -94,6 +94,7 @@ void frmMove::createControls()
 
     Lab3[0] = new QLabel(QStringLiteral("速さ"), this);
     Place(Lab3[0], 1920, 645, 375, 255);
+    Lab3[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab3[0]->setEnabled(false);
 
     txtSp = unlimited_line_edit(this);
@@ -103,6 +104,7 @@ void frmMove::createControls()
 
     Lab3[2] = new QLabel(QStringLiteral("幅"), this);
     Place(Lab3[2], 2760, 645, 255, 255);
+    Lab3[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab3[2]->setEnabled(false);
 
     txtWidth = unlimited_line_edit(this);
@@ -111,6 +113,7 @@ void frmMove::createControls()
 
     Lab3[3] = new QLabel(QStringLiteral("%"), this);
     Place(Lab3[3], 3510, 630, 255, 255);
+    Lab3[3]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab3[3]->setEnabled(false);
 
     connect(optBlink, &QRadioButton::clicked, this, &frmMove::optBlink_Click);

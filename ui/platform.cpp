@@ -324,8 +324,10 @@ void Set_Face_Color(QAbstractButton *button, const QColor &color)
 {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, color);
-    // Keep the caption readable on dark faces.
-    palette.setColor(QPalette::ButtonText, color.lightnessF() < 0.5 ? Qt::white : Qt::black);
+    // Keep the caption readable on dark faces; a disabled caption stays grey.
+    const QColor caption = color.lightnessF() < 0.5 ? Qt::white : Qt::black;
+    palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
     button->setPalette(palette);
 }
 

@@ -61,6 +61,7 @@ open_colour_dialog
 wait_until 10 outer_width_is "$DIALOG" $(( 2280 / 15 )) || fail "compact width: $(outer_geometry "$DIALOG")"
 client_width=$(xwininfo -id "$DIALOG" | sed -n 's/.*Width: *//p')
 (( client_width <= 2265 / 15 )) || fail "the separator shows in the compact form (client width $client_width)"
+(( client_width >= 2160 / 15 )) || fail "the palette and its buttons are cut in the compact form (client width $client_width)"
 
 # 2. A swatch, then OK; the tag carries its code.
 click_control "$DIALOG" $SWATCH_20

@@ -65,4 +65,13 @@ wait_until 10 motion_hidden || fail "the close box did not close the motion dial
 click_control "$MAIN" $COM1
 wait_clipboard "<FONT>Again</FONT>"
 
+# The next opening is a new dialog: the marquee with OK at once carries none of
+# the earlier texts, only the default width.
+open_motion
+click_control "$DLG" $OPT_MARK_ROUND
+click_control "$DLG" $COM_OK
+wait_until 10 motion_hidden || fail "OK did not hide the motion dialog"
+click_control "$MAIN" $COM1
+wait_clipboard "<FONT><MARQUEE WIDTH=100%>Again</MARQUEE></FONT>"
+
 echo "motion dialog: marquee to the clipboard, kept by OK, dropped by the close box passed"

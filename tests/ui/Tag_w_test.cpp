@@ -343,10 +343,18 @@ void Tag_w_test::closingClosesBothDialogsAndEndsTheWindow()
     Tag_w window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(window.Reset, Qt::LeftButton); // both dialogs now exist, hidden
-    QPointer<frmMove> motion = window.Move_If_Any();
+    // Both dialogs shown once and left by OK, so that they live on hidden.
+    QTest::mouseClick(window.comColor, Qt::LeftButton);
     QPointer<frmColorTable> color = window.Color_Table_If_Any();
-    Set_Motion({true, false, "", "", "", ""}, window.tag);
+    QVERIFY(color && color->isVisible());
+    QTest::mouseClick(color->comOk, Qt::LeftButton);
+    QTest::mouseClick(window.comMove, Qt::LeftButton);
+    QPointer<frmMove> motion = window.Move_If_Any();
+    QVERIFY(motion && motion->isVisible());
+    QTest::mouseClick(motion->optBlink, Qt::LeftButton);
+    QTest::mouseClick(motion->comOk, Qt::LeftButton);
+    QVERIFY(!color->isVisible() && !motion->isVisible() && window.isEnabled());
+    QCOMPARE(window.tag.ma, std::string("<BLINK>"));
 
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());

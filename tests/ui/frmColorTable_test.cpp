@@ -476,8 +476,8 @@ void frmColorTable_test::openingRestoresTheCompactFormOnlyAfterMixing()
 
 void frmColorTable_test::resetFromTheMainWindowReachesTheDialog()
 {
-    // Before the first use: Reset creates the dialog hidden, and the first
-    // opening shows the state Reset set.
+    // Before the first use: Reset creates the dialog hidden, in the state a
+    // new dialog has, and the first opening shows that same dialog.
     {
         Tag_w window;
         window.show();
@@ -570,20 +570,26 @@ void frmColorTable_test::enterAndEscapePressNoButton()
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QWidget *target = control(dialog, name);
     QVERIFY(target);
+    // A state that every button would change: a swatch chosen, the mixer moved.
+    QTest::mouseClick(dialog->Pic1[20], Qt::LeftButton);
+    dialog->HS1[0]->setValue(10);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
     const QColor face = Face_Color(window.comColor);
+    const QColor box = dialog->Pic4->Fill();
 
     QTest::keyClick(target, Qt::Key(key));
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(window.Color_Table_If_Any(), dialog);
     QVERIFY(!window.isEnabled());
-    QVERIFY(window.tag.fc.empty());
+    QCOMPARE(window.tag.fc, std::string(" COLOR=#FF8000"));
     QCOMPARE(Face_Color(window.comColor), face);
+    QCOMPARE(dialog->Pic4->Fill(), box);
     QCOMPARE(dialog->Form_Width(), frmColorTable::kCompactWidth);
     QVERIFY(dialog->comOk->isEnabled());
-    QCOMPARE(dialog->mixhex, QStringLiteral("FFFFFF"));
+    QCOMPARE(dialog->HS1[0]->value(), 10);
+    QCOMPARE(dialog->mixhex, QStringLiteral("0AFFFF"));
 }
 
 void frmColorTable_test::slidersStepByOneOnArrowsAndTenInTheTrough()
