@@ -1,0 +1,55 @@
+// Start-up as the program does it, up to the first frame of one window, then
+// exit. The two start-up benchmarks differ only in the window they build.
+#pragma once
+
+#include "ui/platform.h"
+#include "ui/start.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace zorvik::bench {
+
+// Quits once the window has painted itself for the first time; the quit is
+// queued so that the frame reaches the screen before the loop ends.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget *window) : window_(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    bool seen_ = false;
+};
+
+template <typename MakeWindow> int Run_To_First_Frame(int argc, char *argv[], MakeWindow make_window)
+{
+    if (!zorvik::ui::Prepare_Platform()) {
+        std::fputs("no display\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    zorvik::ui::Use_Program_Look();
+    QApplication::setApplicationName(QStringLiteral("zorvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
+
+    std::unique_ptr<QWidget> window = make_window();
+    FirstFrame watch(window.get());
+    window->show();
+    return app.exec();
+}
+
+} // namespace zorvik::bench
