@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Odd bodies through the X11 clipboard into the real program and back out:
+# what another program pastes into the text box is what reaches the tag, as
+# far as UTF8_STRING and the text box can carry it.
+source "$(dirname "$0")/harness.sh"
+
+e2e_start_desktop
+e2e_launch
+
+hex() { od -An -tx1 -v | tr -d ' \n'; }
+clipboard_hex_is() { [ "$(clipboard | hex)" == "$1" ]; }
+
+# put_bytes FILE: puts a file's bytes on the clipboard as UTF8_STRING and
+# waits until another reader sees them.
+put_bytes() {
+    local want
+    want=$(hex <"$1")
+    xclip -i -selection clipboard -t UTF8_STRING "$1"
+    wait_until 10 clipboard_hex_is "$want" || fail "could not put $1 on the clipboard"
+}
+
+FONT_OPEN=$(printf '<FONT>' | hex)
+FONT_CLOSE=$(printf '</FONT>' | hex)
+
+# make_tag_from NAME PASTED_HEX CARRIED_HEX: pastes the bytes into Txt1,
+# presses the make-tag button and expects the FONT element around CARRIED.
+make_tag_from() {
+    local name=$1 want="${FONT_OPEN}$3${FONT_CLOSE}"
+    printf "$(sed 's/../\\x&/g' <<<"$2")" >"$E2E_TMP/in"
+    put_bytes "$E2E_TMP/in"
+    click_control "$MAIN" $TXT1
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    click_control "$MAIN" $COM1
+    wait_until 15 clipboard_hex_is "$want" || fail "$name: expected [$want], got [$(clipboard | hex)]"
+}
+
+# Carried unchanged: a NUL inside the text, right-to-left marks and
+# overrides, emoji with joiners, flags and skin tones.
+make_tag_from "NUL inside" 610062 610062
+make_tag_from "right-to-left marks" e280ae616263e280ac20e2808f78 e280ae616263e280ac20e2808f78
+make_tag_from "emoji" f09f988020f09f91a9e2808df09f91a7 f09f988020f09f91a9e2808df09f91a7
+make_tag_from "flag and skin tone" f09f87aff09f87b520f09f918df09f8fbd f09f87aff09f87b520f09f918df09f8fbd
+# One NUL at the very end is taken for a terminator by the reading side and
+# dropped.
+make_tag_from "NUL at the end" 61006200 610062
+# The text box keeps one kind of line break: CR LF and a lone CR paste as LF.
+make_tag_from "CRLF" 610d0a620d0a 610a620a
+make_tag_from "lone CR" 610d62 610a62
+# UTF-8 has no lone surrogates: the surrogate's three bytes (as CESU-8 would
+# write them) and any other invalid byte arrive as U+FFFD, one per byte.
+make_tag_from "surrogate bytes" 61eda08062 61efbfbdefbfbdefbfbd62
+make_tag_from "invalid byte" 61ff62 61efbfbd62
+
+# A 64 MiB body in lines of about 1 KiB, through INCR transfers both ways.
+python3 - "$E2E_TMP/big" <<'PY'
+import sys
+line = ("日本語😀 " + "x" * 1000 + "\n").encode()
+with open(sys.argv[1], "wb") as out:
+    out.write(line * ((64 << 20) // len(line)))
+PY
+{ printf '<FONT>'; cat "$E2E_TMP/big"; printf '</FONT>'; } >"$E2E_TMP/big.want"
+xclip -i -selection clipboard -t UTF8_STRING "$E2E_TMP/big"
+click_control "$MAIN" $TXT1
+xdotool key --clearmodifiers ctrl+a ctrl+v
+click_control "$MAIN" $COM1
+big_arrived() {
+    clipboard >"$E2E_TMP/big.got" && cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want"
+}
+wait_until 60 big_arrived || fail "64 MiB body: got $(stat -c %s "$E2E_TMP/big.got") bytes, expected $(stat -c %s "$E2E_TMP/big.want")"
+
+echo "odd input: the clipboard carries what the text box holds passed"
