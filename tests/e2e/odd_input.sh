@@ -51,15 +51,14 @@ make_tag_from "lone CR" 610d62 610a62
 make_tag_from "surrogate bytes" 61eda08062 61efbfbdefbfbdefbfbd62
 make_tag_from "invalid byte" 61ff62 61efbfbd62
 
-# A 64 MiB body in lines of about 1 KiB, through INCR transfers both ways.
-python3 - "$E2E_TMP/big" <<'PY'
-import sys
-line = ("日本語😀 " + "x" * 1000 + "\n").encode()
-with open(sys.argv[1], "wb") as out:
-    out.write(line * ((64 << 20) // len(line)))
-PY
+# A 64 MiB body in lines of 1 KiB, through INCR transfers both ways.
+printf '日本語😀 %s\n' "$(printf 'x%.0s' {1..1009})" >"$E2E_TMP/big"
+for _ in {1..16}; do cat "$E2E_TMP/big" "$E2E_TMP/big" >"$E2E_TMP/big.2" && mv "$E2E_TMP/big.2" "$E2E_TMP/big"; done
+[ "$(stat -c %s "$E2E_TMP/big")" -eq $(( 64 << 20 )) ] || fail "the 64 MiB body came out at $(stat -c %s "$E2E_TMP/big") bytes"
 { printf '<FONT>'; cat "$E2E_TMP/big"; printf '</FONT>'; } >"$E2E_TMP/big.want"
 xclip -i -selection clipboard -t UTF8_STRING "$E2E_TMP/big"
+big_offered() { [ "$(clipboard | head -c 9)" == "日本語" ]; }
+wait_until 10 big_offered || fail "could not put the 64 MiB body on the clipboard"
 click_control "$MAIN" $TXT1
 xdotool key --clearmodifiers ctrl+a ctrl+v
 click_control "$MAIN" $COM1
