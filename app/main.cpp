@@ -9,13 +9,19 @@
 
 namespace {
 
-// Qt ends the process with an abort when it cannot reach the display it was
-// told to use; say so in one line and end with status 1 instead.
+// While Qt starts, its messages are held back. When it cannot reach the
+// display it was told to use it aborts after several of them; say the first,
+// which names the cause, in one line and end with status 1 instead.
+QString first_start_message;
+
 void report_fatal_start(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    std::fprintf(stderr, "zorvik: %s\n", qUtf8Printable(message));
-    if (type == QtFatalMsg)
-        std::_Exit(1);
+    if (first_start_message.isEmpty())
+        first_start_message = message.section(QLatin1Char('\n'), 0, 0);
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "zorvik: %s\n", qUtf8Printable(first_start_message));
+    std::_Exit(1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
@@ -304,9 +305,17 @@ int Screen_Height(const QWidget *window)
     return screen ? Twips(screen->geometry().height()) : 0;
 }
 
-QStringList Installed_Font_Families()
+QStringList Installed_Font_Families() { return Font_Names_For_Display(QFontDatabase::families()); }
+
+QStringList Font_Names_For_Display(QStringList families)
 {
-    QStringList families = QFontDatabase::families();
+    // Qt tells apart a family that several foundries make as "Name [Foundry]";
+    // the user picks a face by its name, which the tag carries.
+    static const QRegularExpression foundry(QStringLiteral(R"(\s\[[^\]]*\]$)"));
+    for (QString &family : families)
+        family.remove(foundry);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setNumericMode(true);
     std::sort(families.begin(), families.end(), collator);

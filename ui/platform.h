@@ -21,7 +21,11 @@ namespace zorvik::ui {
 // 15 twips make one pixel at 96 dpi; Qt's device-independent pixels already
 // scale with the screen, so twips map onto them directly.
 inline constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+// Rounds to the nearest pixel, so that a 10-twip overlap is still one pixel.
+constexpr int Px(int twips)
+{
+    return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 constexpr int Twips(int px) { return px * kTwipsPerPixel; }
 
 // The program's look, set once before any window is made: the Fusion style,
@@ -64,6 +68,10 @@ void Prepare_Tool_Window(QWidget *window);
 int Screen_Height(const QWidget *window); // twips
 
 QStringList Installed_Font_Families(); // sorted for display
+
+// Family names as the user picks them: each once, without Qt's foundry
+// suffix, in the order of a Japanese collation.
+QStringList Font_Names_For_Display(QStringList families);
 
 // A face named as on Windows, with the installed faces drawn to the same
 // measure standing in for it where it is missing.

@@ -63,7 +63,7 @@ e2e_launch() {
 
 # wait_for_window TITLE_REGEX: prints the id of the visible window with that title.
 wait_for_window() {
-    local id
+    local id i
     for (( i = 0; i < 200; i++ )); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
@@ -72,9 +72,39 @@ wait_for_window() {
     return 1
 }
 
-# The window manager has framed the window once _NET_FRAME_EXTENTS is set.
+# wait_for_frame ID: the window manager has framed the window, and the program
+# has placed it again with that frame: the main window by its start rule, a
+# dialog above or below the main window. Clicks before that could miss.
 wait_for_frame() {
     wait_until 20 sh -c "xprop -id $1 _NET_FRAME_EXTENTS | grep -q ' = '" || fail "window $1 was never framed"
+    if [ "$1" = "${MAIN:-}" ]; then
+        wait_until 10 started_in_place || fail "main window not at its start place: $(outer_geometry "$1")"
+    elif [ -n "${MAIN:-}" ]; then
+        local main_left main_top _w _h
+        read -r main_left main_top _w _h <<<"$(outer_geometry "$MAIN")"
+        wait_until 10 placed "$1" "$main_left" "$main_top" \
+            || fail "dialog $1 at $(outer_geometry "$1"), main window at $main_left $main_top"
+    fi
+}
+
+# started_in_place: the main window's bottom edge 400 twips above the screen's
+# bottom (to the pixel), its left edge at the screen's left.
+started_in_place() {
+    local l t w h screen
+    read -r l t w h <<<"$(outer_geometry "$MAIN")"
+    screen=$(xwininfo -root | sed -n 's/.*Height: *//p')
+    local gap=$(( screen - t - h - 400 / 15 ))
+    (( l == 0 && gap >= -1 && gap <= 1 ))
+}
+
+# placed ID MAIN_LEFT MAIN_TOP: the dialog is above the main window when it
+# fits, else below, by the outer heights (pixels, within twips rounding).
+placed() {
+    local l t w h expected
+    read -r l t w h <<<"$(outer_geometry "$1")"
+    if (( $3 >= h )); then expected=$(( ($3 * 15 - h * 15 + 10) / 15 ))
+    else expected=$(( ($3 * 15 + h * 15 + 10) / 15 )); fi
+    (( t - expected >= -1 && t - expected <= 1 && l == $2 ))
 }
 
 # outer_geometry ID: prints "left top width height" of the framed window, pixels.
@@ -135,7 +165,7 @@ RESET="4530 375 855 330"
 # wait_for_dialog: prints the id of the visible program window that is not
 # the main window (the colour dialog has no title to search for).
 wait_for_dialog() {
-    local id
+    local id i
     for (( i = 0; i < 200; i++ )); do
         for id in $(xdotool search --onlyvisible --class '^zorvik$' 2>/dev/null || true); do
             if [ "$id" != "$MAIN" ]; then echo "$id"; return 0; fi

@@ -15,6 +15,17 @@ e2e_start_desktop
 WAYLAND_DISPLAY=wayland-zorvik-absent XDG_SESSION_TYPE=wayland e2e_launch
 geometry=$(outer_geometry "$MAIN")
 [ "${geometry%% *}" = 0 ] || fail "main window not at the left edge: $geometry"
+# It went to X11 at once, without trying the absent Wayland display first.
+grep -qi wayland "$E2E_TMP/zorvik.log" && fail "tried Wayland: $(cat "$E2E_TMP/zorvik.log")"
+
+# A display that cannot be reached: one line naming it, status 1.
+set +e
+message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 "$ZORVIK" 2>&1 >/dev/null)
+status=$?
+set -e
+assert_eq 1 "$status" "exit status with an unreachable display"
+assert_eq 1 "$(printf '%s\n' "$message" | wc -l)" "lines on standard error for an unreachable display"
+[[ "$message" == *":4711"* ]] || fail "the message does not name the display: $message"
 
 # Closing the main window with no dialog shown ends the program with status 0.
 wmctrl -i -c "$MAIN"

@@ -16,7 +16,8 @@ near $(( screen_height - 400 / 15 )) $(( top + height )) "main window's bottom e
 assert_eq 'Zorvik' "$(xdotool getwindowname "$MAIN")" "main title"
 hints=$(xprop -id "$MAIN" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ' ')
 IFS=, read -r flags functions decorations _ <<<"$hints"
-(( (functions & 0x10) == 0 && (functions & 0x8) != 0 )) || fail "main window functions $hints"
+(( (functions & 0x10) == 0 && (functions & 0x8) != 0 && (functions & 0x2) != 0 )) \
+    || fail "main window functions $hints (no maximize; minimize and resize)"
 (( (decorations & 0x40) == 0 && (decorations & 0x20) != 0 )) || fail "main window decorations $hints"
 
 # open_dialog BUTTON: opens a dialog and prints its id.
@@ -26,16 +27,6 @@ open_dialog() {
     id=$(wait_for_dialog) || fail "no dialog after a click on $1"
     wait_for_frame "$id"
     echo "$id"
-}
-
-# placed ID MAIN_LEFT MAIN_TOP: the dialog is above the main window when it
-# fits, else below, by the outer heights (pixels, within twips rounding).
-placed() {
-    local l t w h expected
-    read -r l t w h <<<"$(outer_geometry "$1")"
-    if (( $3 >= h )); then expected=$(( ($3 * 15 - h * 15 + 10) / 15 ))
-    else expected=$(( ($3 * 15 + h * 15 + 10) / 15 )); fi
-    (( t - expected >= -1 && t - expected <= 1 && l == $2 ))
 }
 
 outer_width_is() { # ID TWIPS

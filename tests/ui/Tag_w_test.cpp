@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QCollator>
 #include <QMimeData>
 #include <QPointer>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+
+#include <map>
 
 using namespace zorvik;
 using namespace zorvik::ui;
@@ -29,6 +32,9 @@ private Q_SLOTS:
     void initTestCase() { test::Use_Program_Style(); }
 
     void startsAtTheBottomLeftWithItsPlaceholders();
+    void everyControlStandsAsTheTableSays_data();
+    void everyControlStandsAsTheTableSays();
+    void fontNamesAreShownOnceWithoutFoundries();
     void focusMovesInTheGivenOrder();
     void makeTagPutsExactlyTheAssembledTextOnTheClipboard();
     void makeTagKeepsFragmentsTheDialogsWrote();
@@ -41,6 +47,7 @@ private Q_SLOTS:
     void dialogOpensAboveOrBelow();
     void disabledWindowTakesNoInputAndRefusesToClose();
     void closingClosesBothDialogsAndEndsTheWindow();
+    void closingClosesTheMotionDialogBeforeTheColourDialog();
 };
 
 namespace {
@@ -74,6 +81,78 @@ void Tag_w_test::startsAtTheBottomLeftWithItsPlaceholders()
     QVERIFY(!window.Color_Table_If_Any());
     QVERIFY(!window.Move_If_Any());
     QCOMPARE(QApplication::focusWidget(), window.comColor);
+}
+
+void Tag_w_test::everyControlStandsAsTheTableSays_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("accessibleName");
+    const auto row = [](const char *name, QRect twips, const char *caption, const char *tooltip, const char *spoken) {
+        QTest::newRow(name) << QString::fromLatin1(name) << twips << Utf8(caption) << Utf8(tooltip) << Utf8(spoken);
+    };
+    row("comColor", {30, 30, 330, 330}, "色", "", "色");
+    row("chkBold", {405, 30, 330, 330}, "B", "太いのが好き？", "太字");
+    row("chkItalic", {780, 30, 330, 330}, "I", "斜に構えるのもいいかも", "斜体");
+    row("chkUnder", {1155, 30, 330, 330}, "U", "", "下線");
+    row("Cbx1", {1575, 60, 2055, 300}, "テキストの種類", "種類を選んでね", "文字の種類");
+    row("Cbx2", {3675, 60, 765, 300}, "ｻｲｽﾞ", "サイズを選んでね", "文字の大きさ");
+    row("Com1", {4530, 45, 855, 330}, "タグ作成", "タグを作ってコピーもします", "タグ作成");
+    row("Txt1", {45, 390, 2475, 300}, "", "", "タグにする文字");
+    row("comMove", {2550, 375, 1200, 330}, "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?", "", "ブリンクとマーキー");
+    row("chkBR", {3810, 345, 855, 375}, "改行", "Ｇｅｏの掲示板対策", "改行");
+    row("Reset", {4530, 375, 855, 330}, "リセット", "やり直すの？", "リセット");
+}
+
+void Tag_w_test::everyControlStandsAsTheTableSays()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, accessibleName);
+    Tag_w window;
+    const std::map<QString, QWidget *> controls = {
+        {QStringLiteral("comColor"), window.comColor}, {QStringLiteral("chkBold"), window.chkBold},
+        {QStringLiteral("chkItalic"), window.chkItalic}, {QStringLiteral("chkUnder"), window.chkUnder},
+        {QStringLiteral("Cbx1"), window.Cbx1},         {QStringLiteral("Cbx2"), window.Cbx2},
+        {QStringLiteral("Com1"), window.Com1},         {QStringLiteral("Txt1"), window.Txt1},
+        {QStringLiteral("comMove"), window.comMove},   {QStringLiteral("chkBR"), window.chkBR},
+        {QStringLiteral("Reset"), window.Reset}};
+    QWidget *widget = controls.at(control);
+    QCOMPARE(widget->geometry(), QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())));
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        QCOMPARE(button->text(), caption);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+        QCOMPARE(combo->currentText(), caption);
+    QCOMPARE(widget->toolTip(), tooltip);
+    QCOMPARE(widget->accessibleName(), accessibleName);
+    QCOMPARE(widget->accessibleDescription(), tooltip);
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+}
+
+void Tag_w_test::fontNamesAreShownOnceWithoutFoundries()
+{
+    const QStringList shown = Font_Names_For_Display(
+        {QStringLiteral("Nimbus Sans [URW ]"), QStringLiteral("IPAPGothic"), QStringLiteral("Nimbus Sans [UKWN]"),
+         Utf8("ＭＳ Ｐゴシック"), QStringLiteral("C059 [urw]"), QStringLiteral("DejaVu Sans"),
+         QStringLiteral("Font 10"), QStringLiteral("Font 9"), QStringLiteral("DejaVu Sans")});
+    const QStringList expected = {QStringLiteral("C059"),       QStringLiteral("DejaVu Sans"),
+                                  QStringLiteral("Font 9"),     QStringLiteral("Font 10"),
+                                  // full-width letters sort with their plain ones
+                                  QStringLiteral("IPAPGothic"), Utf8("ＭＳ Ｐゴシック"),
+                                  QStringLiteral("Nimbus Sans")};
+    QCOMPARE(shown, expected);
+
+    Tag_w window;
+    QCOMPARE(window.Cbx1->count(), Installed_Font_Families().size());
+    for (int i = 0; i < window.Cbx1->count(); ++i)
+        QVERIFY2(!window.Cbx1->itemText(i).endsWith(QLatin1Char(']')), qPrintable(window.Cbx1->itemText(i)));
 }
 
 void Tag_w_test::focusMovesInTheGivenOrder()
@@ -362,6 +441,28 @@ void Tag_w_test::closingClosesBothDialogsAndEndsTheWindow()
     QVERIFY(window.tag.ma.empty() && window.tag.mz.empty()); // the motion dialog's own close ran
     test::Flush_Deletes();
     QVERIFY(motion.isNull() && color.isNull());
+}
+
+void Tag_w_test::closingClosesTheMotionDialogBeforeTheColourDialog()
+{
+    // Records the order in which windows are asked to close.
+    struct CloseOrder : QObject {
+        QStringList order;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Close)
+                order << QString::fromLatin1(watched->metaObject()->className());
+            return false;
+        }
+    } recorder;
+    Tag_w window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Color_Table().installEventFilter(&recorder);
+    window.Move().installEventFilter(&recorder);
+    QVERIFY(window.close());
+    QCOMPARE(recorder.order,
+             QStringList({QStringLiteral("zorvik::ui::frmMove"), QStringLiteral("zorvik::ui::frmColorTable")}));
 }
 
 QTEST_MAIN(Tag_w_test)

@@ -38,6 +38,28 @@ private Q_SLOTS:
         const auto utf8 = [](const QString &s) { return s.toStdString(); };
         QCOMPARE(int(Choose_Platform(utf8(qpa), utf8(display), utf8(wayland), utf8(session))), choice);
     }
+
+    void preparingAWaylandSessionWithX11SwitchesToXcb()
+    {
+        qunsetenv("QT_QPA_PLATFORM");
+        qputenv("DISPLAY", ":0");
+        qputenv("WAYLAND_DISPLAY", "wayland-0");
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        QVERIFY(zorvik::ui::Prepare_Platform());
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+
+        // The user's own choice stays.
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        QVERIFY(zorvik::ui::Prepare_Platform());
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
+
+        qunsetenv("QT_QPA_PLATFORM");
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_SESSION_TYPE");
+        QVERIFY(!zorvik::ui::Prepare_Platform());
+        QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
+    }
 };
 
 QTEST_APPLESS_MAIN(start_test)
