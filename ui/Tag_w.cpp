@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,7 +28,9 @@ namespace {
 // face they were drawn in is rarely installed elsewhere).
 QFont caption_font(qreal points, bool italic, bool underline)
 {
-    QFont font(QStringLiteral("Century"));
+    QFont font;
+    font.setFamilies(Installed_Only({QStringLiteral("Century"), QStringLiteral("Century Schoolbook"),
+                                     QStringLiteral("C059"), QStringLiteral("TeX Gyre Schola")}));
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(points);
     font.setBold(true);
@@ -36,6 +40,19 @@ QFont caption_font(qreal points, bool italic, bool underline)
 }
 
 QString text_of(const std::string &utf8) { return QString::fromStdString(utf8); }
+
+// The body as typed: toPlainText() would also turn no-break spaces into
+// blanks. Only the text box's own line breaks (Enter gives U+2029,
+// Shift+Enter U+2028) become line feeds.
+QString body_text(const QPlainTextEdit *box)
+{
+    QString text = box->document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
 
 } // namespace
 
@@ -99,6 +116,10 @@ void Tag_w::createControls()
     Place(Txt1, 45, 390, 2475, 300);
     Txt1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt1->setTabChangesFocus(true);
+    // Wrapping only at word boundaries takes quadratic time on a long run
+    // without one (a pasted URL or a minified page); Japanese text breaks
+    // anywhere anyway.
+    Txt1->setWordWrapMode(QTextOption::WrapAnywhere);
     Txt1->setFont(Japanese_Font(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
     Describe(Txt1, QStringLiteral("タグにする文字"));
 
@@ -201,7 +222,7 @@ void Tag_w::Com1_Click()
         chkItalic->Value(),
         chkUnder->Value(),
         chkBR->Value(),
-        Txt1->toPlainText().toStdString(),
+        body_text(Txt1).toStdString(),
     };
     Txt2 = QString::fromStdString(Make_Tag(inputs, tag));
     Put_On_Clipboard(Txt2);

@@ -41,6 +41,18 @@ QMargins known_frame(const QWidget *window)
     return window->property(kKnownFrameProperty).value<QMargins>();
 }
 
+// Qt tells apart a family that several foundries make as "Name [Foundry]";
+// the user picks a face by its name, which the tag carries. Each name once.
+QStringList without_foundries(QStringList families)
+{
+    static const QRegularExpression foundry(QStringLiteral(R"(\s\[[^\]]*\]$)"));
+    for (QString &family : families)
+        family.remove(foundry);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
+}
+
 xcb_connection_t *x11_connection()
 {
     // The offscreen platform answers as X11 too, but without a connection.
@@ -179,14 +191,30 @@ void Use_Program_Look()
     QApplication::setFont(Japanese_Font(QStringLiteral("MS UI Gothic"), 9));
 }
 
+QStringList Installed_Only(const QStringList &families)
+{
+    // Qt 6.4 answers a family it does not have by matching fontconfig's whole
+    // fallback list against every installed family, once per style: with
+    // hundreds of fonts that dominates start-up.
+    static const QStringList installed = without_foundries(QFontDatabase::families());
+    QStringList kept;
+    for (const QString &family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            kept << family;
+    }
+    return kept;
+}
+
 QFont Japanese_Font(const QString &face, qreal points)
 {
-    QFont font(face);
+    QFont font;
     // IPA P Gothic keeps the widths of the Windows gothic faces, so captions
-    // fit the controls they were measured for.
-    font.setFamilies({face, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
-                      QStringLiteral("Droid Sans Fallback"), QFont().defaultFamily()});
+    // fit the controls they were measured for. Qt falls back to the
+    // application's font by itself; QFont::defaultFamily() would cost another
+    // full fallback search.
+    font.setFamilies(Installed_Only({face, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                                     QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
+                                     QStringLiteral("Droid Sans Fallback")}));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     return font;
@@ -309,13 +337,7 @@ QStringList Installed_Font_Families() { return Font_Names_For_Display(QFontDatab
 
 QStringList Font_Names_For_Display(QStringList families)
 {
-    // Qt tells apart a family that several foundries make as "Name [Foundry]";
-    // the user picks a face by its name, which the tag carries.
-    static const QRegularExpression foundry(QStringLiteral(R"(\s\[[^\]]*\]$)"));
-    for (QString &family : families)
-        family.remove(foundry);
-    std::sort(families.begin(), families.end());
-    families.erase(std::unique(families.begin(), families.end()), families.end());
+    families = without_foundries(std::move(families));
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setNumericMode(true);
     std::sort(families.begin(), families.end(), collator);

@@ -73,6 +73,9 @@ QStringList Installed_Font_Families(); // sorted for display
 // suffix, in the order of a Japanese collation.
 QStringList Font_Names_For_Display(QStringList families);
 
+// Those of `families` that are installed, in the same order.
+QStringList Installed_Only(const QStringList &families);
+
 // A face named as on Windows, with the installed faces drawn to the same
 // measure standing in for it where it is missing.
 QFont Japanese_Font(const QString &face, qreal points);

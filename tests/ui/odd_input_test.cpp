@@ -74,7 +74,6 @@ void odd_input_test::clipboardHoldsTheAssembledText()
     QTest::mouseClick(window.Com1, Qt::LeftButton);
 
     const QString expected = QStringLiteral("<FONT>") + carried + QStringLiteral("</FONT>");
-    QEXPECT_FAIL("no-break space", "the body is read with toPlainText, which turns U+00A0 into U+0020", Continue);
     QCOMPARE(test::Clipboard_Text(), expected);
     QCOMPARE(window.Txt2, test::Clipboard_Text());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
