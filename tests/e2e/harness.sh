@@ -207,3 +207,13 @@ MOVE_MD="165 600 735 300"
 MOVE_MB="1005 600 855 300"
 MOVE_SP="2295 600 375 270"
 MOVE_WIDTH="2985 600 495 270"
+
+# close_main_expecting_exit_0: a close request from the window manager with no
+# dialog shown ends the program, with status 0.
+close_main_expecting_exit_0() {
+    wmctrl -i -c "$MAIN"
+    wait_until 20 sh -c "! kill -0 $ZORVIK_PID" || fail "the program did not end after its window closed"
+    local status=0
+    wait "$ZORVIK_PID" || status=$?
+    assert_eq 0 "$status" "exit status after closing"
+}

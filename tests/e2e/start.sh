@@ -27,12 +27,5 @@ assert_eq 1 "$status" "exit status with an unreachable display"
 assert_eq 1 "$(printf '%s\n' "$message" | wc -l)" "lines on standard error for an unreachable display"
 [[ "$message" == *":4711"* ]] || fail "the message does not name the display: $message"
 
-# Closing the main window with no dialog shown ends the program with status 0.
-wmctrl -i -c "$MAIN"
-wait_until 20 sh -c "! kill -0 $ZORVIK_PID" || fail "the program did not end after its window closed"
-set +e
-wait "$ZORVIK_PID"
-status=$?
-set -e
-assert_eq 0 "$status" "exit status after closing"
+close_main_expecting_exit_0
 echo "start: no display, Wayland through X11, and a clean close passed"

@@ -76,12 +76,5 @@ for where in low high; do
     close_dialog "$MOVE"
 done
 
-# With no dialog shown, a close request ends the program with status 0.
-wmctrl -i -c "$MAIN"
-wait_until 20 sh -c "! kill -0 $ZORVIK_PID" || fail "the program did not end"
-set +e
-wait "$ZORVIK_PID"
-status=$?
-set -e
-assert_eq 0 "$status" "exit status"
+close_main_expecting_exit_0
 echo "windows: placement, widths, titles, maximize and modality passed"
