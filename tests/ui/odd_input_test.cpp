@@ -57,7 +57,7 @@ void odd_input_test::clipboardHoldsTheAssembledText_data()
     QTest::newRow("lone low surrogate") << units(u"a\xDC00" u"b") << units(u"a?b");
     QTest::newRow("reversed pair") << units(u"\xDE00\xD83D") << units(u"??");
     QTest::newRow("high surrogate at the end") << units(u"x\xD83D") << units(u"x?");
-    // Typed as typed, though the text box's plain text turns it into a blank.
+    // Kept: the body is read raw, where the box's plain text would make it a blank.
     QTest::newRow("no-break space") << units(u"a\u00A0b") << units(u"a\u00A0b");
 }
 
