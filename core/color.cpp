@@ -43,12 +43,8 @@ std::string Mix_Hex(int r, int g, int b)
 
 std::string Swatch_Hex(ColorValue value)
 {
-    std::string code;
-    code.reserve(6);
-    append_pair(code, value & 0xFF);
-    append_pair(code, (value >> 8) & 0xFF);
-    append_pair(code, (value >> 16) & 0xFF);
-    return code;
+    // The value stores red lowest; the code reads red first.
+    return Mix_Hex(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
 const std::array<PaletteSwatch, kPaletteSize> kPalette = {

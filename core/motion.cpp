@@ -52,21 +52,17 @@ std::string width_fragment(const std::string &width)
 std::optional<std::string> Set_Motion(const MotionInputs &inputs, TagState &state)
 {
     if (inputs.blink) {
+        Clear_Motion(state);
         state.ma = "<BLINK>";
         state.mz = "</BLINK>";
-        state.md.clear();
-        state.mb.clear();
-        state.ms.clear();
-        state.mw.clear();
-        state.mm.clear();
         return kBlinkCaption;
     }
     if (inputs.marquee) {
         state.ma = "<MARQUEE";
         state.mm.assign(1, '>'); // assigning ">" trips a false -Wrestrict in GCC 12 at -O3
         state.mz = "</MARQUEE>";
-        apply_choice(inputs.direction, "方向", kDirections, state.md);
-        apply_choice(inputs.behaviour, "動き", kBehaviours, state.mb);
+        apply_choice(inputs.direction, kDirectionPlaceholder, kDirections, state.md);
+        apply_choice(inputs.behaviour, kBehaviourPlaceholder, kBehaviours, state.mb);
         state.ms = inputs.speed.empty() ? std::string() : " SCROLLAMOUNT=" + inputs.speed;
         state.mw = width_fragment(inputs.width);
         return kMarqueeCaption;

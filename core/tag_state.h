@@ -60,6 +60,8 @@ struct MotionInputs {
     std::string width;
 };
 
+inline constexpr const char *kDirectionPlaceholder = "方向";
+inline constexpr const char *kBehaviourPlaceholder = "動き";
 inline constexpr const char *kMotionNeutralCaption = "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?";
 inline constexpr const char *kBlinkCaption = "ブリンク！";
 inline constexpr const char *kMarqueeCaption = "マーキー！";
