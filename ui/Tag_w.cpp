@@ -9,14 +9,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QWindow>
 
 #include <functional>
@@ -24,8 +20,8 @@
 namespace zorvik::ui {
 namespace {
 
-// The toggles' captions stand for what they do, in a serif face (the Windows
-// face they were drawn in is rarely installed elsewhere).
+// The toggles' captions stand for what they do, in Century or, since that is
+// rarely installed on Linux, a serif face of the same cut.
 QFont caption_font(qreal points, bool italic, bool underline)
 {
     QFont font;
@@ -38,8 +34,6 @@ QFont caption_font(qreal points, bool italic, bool underline)
     font.setUnderline(underline);
     return font;
 }
-
-QString text_of(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 // The body as typed: toPlainText() would also turn no-break spaces into
 // blanks. Only the text box's own line breaks (Enter gives U+2029,
@@ -105,7 +99,7 @@ void Tag_w::createControls()
     Make_Typed_Combo(Cbx2, QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                                        QStringLiteral("7")},
-                     text_of(kSizePlaceholder));
+                     Text_Of(kSizePlaceholder));
     Describe(Cbx2, QStringLiteral("文字の大きさ"), QStringLiteral("サイズを選んでね"));
 
     Com1 = new QPushButton(QStringLiteral("タグ作成"), this);
@@ -123,7 +117,7 @@ void Tag_w::createControls()
     Txt1->setFont(Japanese_Font(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
     Describe(Txt1, QStringLiteral("タグにする文字"));
 
-    comMove = new QPushButton(text_of(kMotionNeutralCaption), this);
+    comMove = new QPushButton(Text_Of(kMotionNeutralCaption), this);
     Place(comMove, 2550, 375, 1200, 330);
     Describe(comMove, QStringLiteral("ブリンクとマーキー"));
 
@@ -155,7 +149,7 @@ void Tag_w::Form_Load()
         const WindowPlace start = Start_Place(Screen_Height(this), Outer_Geometry(this).height);
         Move_Outer(this, start.left, start.top);
     });
-    Make_Typed_Combo(Cbx1, Installed_Font_Families(), text_of(kFacePlaceholder));
+    Make_Typed_Combo(Cbx1, Installed_Font_Families(), Text_Of(kFacePlaceholder));
 }
 
 frmColorTable *Tag_w::Color_Table_If_Any() const { return colorTable_; }
@@ -232,35 +226,15 @@ void Tag_w::Reset_Click()
 {
     for (CheckBox *check : {chkBold, chkItalic, chkUnder, chkBR})
         check->Set_Value(0);
-    Cbx1->setEditText(text_of(kFacePlaceholder));
-    Cbx2->setEditText(text_of(kSizePlaceholder));
+    Cbx1->setEditText(Text_Of(kFacePlaceholder));
+    Cbx2->setEditText(Text_Of(kSizePlaceholder));
     Set_Face_Color(comColor, Button_Face_Color());
-    comMove->setText(text_of(kMotionNeutralCaption));
+    comMove->setText(Text_Of(kMotionNeutralCaption));
     Txt1->clear();
     Txt2.clear();
 
-    frmMove &motion = Move();
-    motion.cbxMb->setEditText(QStringLiteral("動き"));
-    motion.cbxMb->setEnabled(false);
-    motion.cbxMd->setEditText(QStringLiteral("方向"));
-    motion.cbxMd->setEnabled(false);
-    motion.txtSp->clear();
-    motion.txtSp->setEnabled(false);
-    motion.txtWidth->clear();
-    for (QLabel *label : motion.Lab3) {
-        if (label)
-            label->setEnabled(false);
-    }
-    motion.Unselect_Options();
-
-    frmColorTable &color = Color_Table();
-    color.Set_Form_Width(frmColorTable::kCompactWidth);
-    for (QScrollBar *slider : color.HS1)
-        slider->setValue(255);
-    color.Pic4->Set_Fill(Qt::black);
-    color.comMake->setEnabled(true);
-    color.comOk->setEnabled(true);
-    color.Label1->setEnabled(true);
+    Move().Reset_From_Main();
+    Color_Table().Reset_From_Main();
 
     Clear_Motion(tag);
     // The colour button now shows no colour, so the next tag carries none.

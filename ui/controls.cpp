@@ -1,13 +1,23 @@
 #include "ui/controls.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include <utility>
+
 namespace zorvik::ui {
+
+QLabel *Top_Label(const QString &caption, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
 
 // Qt numbers tri-state as 0 unchecked, 1 partial, 2 checked; the windows
 // speak 0 unchecked, 1 checked, 2 greyed.

@@ -5,7 +5,13 @@
 #include <QColor>
 #include <QFrame>
 
+class QLabel;
+
 namespace zorvik::ui {
+
+// A label whose text starts at the top of its box, so that a text taller than
+// the box loses only its bottom.
+QLabel *Top_Label(const QString &caption, QWidget *parent);
 
 // A check box that holds 0 (unchecked), 1 (checked) or 2 (greyed). A click
 // toggles between 0 and 1 only; 2 is set by the program. In the graphical

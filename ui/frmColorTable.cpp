@@ -16,11 +16,11 @@
 namespace zorvik::ui {
 namespace {
 
-constexpr int kClientWidth = 4365; // twips, as designed
+constexpr int kClientWidth = 4365; // twips; the compact width shows only its left part
 constexpr int kClientHeight = 1755;
 
 // The palette's grid: four rows, eight columns, one cell every 270 twips.
-enum { kPaletteRows = 4, kPaletteColumns = 8 };
+constexpr int kPaletteRows = 4;
 constexpr int kSwatchOrigin = 60;
 constexpr int kSwatchPitch = 270;
 constexpr int kSwatchSize = 200;
@@ -35,19 +35,6 @@ constexpr int kLineLeft = 2265;
 constexpr int kLineTop = 60;
 constexpr int kLineBottom = 1665;
 constexpr int kLineWidthPx = 2;
-
-QString text_of(const std::string &utf8) { return QString::fromStdString(utf8); }
-
-ColorValue value_of(const QColor &color) { return Pack_Color(color.red(), color.green(), color.blue()); }
-
-QLabel *fixed_label(const QString &caption, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    // Text starts at the top, so a label drawn taller than its box loses only
-    // its bottom.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 } // namespace
 
@@ -78,7 +65,7 @@ void frmColorTable::createControls()
             : kSwatchOrigin + swatch.column * kSwatchPitch;
         Place(box, left, kSwatchOrigin + swatch.row * kSwatchPitch, kSwatchSize, kSwatchSize);
         box->Set_Fill(To_QColor(swatch.fill));
-        const QString code = QLatin1Char('#') + text_of(Swatch_Hex(swatch.fill));
+        const QString code = QLatin1Char('#') + Text_Of(Swatch_Hex(swatch.fill));
         box->setObjectName(QStringLiteral("Pic1(%1)").arg(index));
         box->setToolTip(code);
         box->setAccessibleName(code);
@@ -127,7 +114,7 @@ void frmColorTable::createControls()
         Pic3[index] = strip;
     }
 
-    Label3 = fixed_label(QStringLiteral("0%"), this);
+    Label3 = Top_Label(QStringLiteral("0%"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Place(Label3, 2655, 345, 300, 315);
 
@@ -146,11 +133,11 @@ void frmColorTable::createControls()
         HS1[index] = slider;
     }
 
-    Label2 = fixed_label(QStringLiteral("100%"), this);
+    Label2 = Top_Label(QStringLiteral("100%"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Place(Label2, 3975, 330, 435, 240);
 
-    Label4 = fixed_label(QStringLiteral("作成した色"), this);
+    Label4 = Top_Label(QStringLiteral("作成した色"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Place(Label4, 2385, 855, 930, 210);
 
@@ -218,11 +205,25 @@ void frmColorTable::Prepare_Opening()
     // The compact form must not open with its OK disabled; after a compact use
     // the chosen-colour box keeps what it showed.
     if (left_mixing) {
-        comOk->setEnabled(true);
-        comMake->setEnabled(true);
-        Label1->setEnabled(true);
+        setCompactControlsEnabled(true);
         Pic4->Set_Fill(Qt::black);
     }
+}
+
+void frmColorTable::Reset_From_Main()
+{
+    Set_Form_Width(kCompactWidth);
+    for (QScrollBar *slider : HS1)
+        slider->setValue(kSliderMax);
+    Pic4->Set_Fill(Qt::black);
+    setCompactControlsEnabled(true);
+}
+
+void frmColorTable::setCompactControlsEnabled(bool enabled)
+{
+    comMake->setEnabled(enabled);
+    comOk->setEnabled(enabled);
+    Label1->setEnabled(enabled);
 }
 
 void frmColorTable::Form_Load()
@@ -235,7 +236,7 @@ void frmColorTable::Form_Load()
 void frmColorTable::Pic1_Click(int index)
 {
     Pic4->Set_Fill(Pic1[std::size_t(index)]->Fill());
-    owner_.tag.fc = kColorPrefix + Swatch_Hex(value_of(Pic4->Fill()));
+    owner_.tag.fc = kColorPrefix + Swatch_Hex(kPalette[std::size_t(index)].fill);
 }
 
 void frmColorTable::comOk_Click()
@@ -255,18 +256,14 @@ void frmColorTable::comNo_Click()
 void frmColorTable::comMake_Click()
 {
     Set_Form_Width(kMixingWidth);
-    comMake->setEnabled(false);
-    comOk->setEnabled(false);
-    Label1->setEnabled(false);
+    setCompactControlsEnabled(false);
     Pic4->Set_Fill(Button_Face_Color());
 }
 
 void frmColorTable::comReset_Click()
 {
     Set_Form_Width(kCompactWidth);
-    comMake->setEnabled(true);
-    comOk->setEnabled(true);
-    Label1->setEnabled(true);
+    setCompactControlsEnabled(true);
     Pic4->Set_Fill(Qt::black);
     for (QScrollBar *slider : HS1)
         slider->setValue(kSliderMax);
@@ -283,7 +280,7 @@ void frmColorTable::Mix_Color()
     Pic3[0]->Set_Fill(To_QColor(Pack_Color(r, 0, 0)));
     Pic3[1]->Set_Fill(To_QColor(Pack_Color(0, g, 0)));
     Pic3[2]->Set_Fill(To_QColor(Pack_Color(0, 0, b)));
-    mixhex = text_of(Mix_Hex(r, g, b));
+    mixhex = Text_Of(Mix_Hex(r, g, b));
     Pic2->Set_Fill(To_QColor(Pack_Color(r, g, b)));
 }
 

@@ -1,6 +1,8 @@
 // The colour dialog: palette, chosen-colour box and red-green-blue mixer.
 #pragma once
 
+#include "core/tag_state.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -27,7 +29,7 @@ public:
     ~frmColorTable() override;
 
     // Controls, in the order they are created.
-    std::array<PictureBox *, 32> Pic1{};
+    std::array<PictureBox *, kPaletteSize> Pic1{};
     QLabel *Label1 = nullptr;
     PictureBox *Pic4 = nullptr;
     QPushButton *comOk = nullptr;
@@ -56,6 +58,11 @@ public:
     // places and shows it.
     void Prepare_Opening();
 
+    // The main window's Reset: the compact form with its controls usable, the
+    // sliders at 255 (the mixer follows) and a black chosen-colour box. The
+    // dialog stays hidden.
+    void Reset_From_Main();
+
     void Form_Load();
     void Pic1_Click(int index);
     void comOk_Click();
@@ -75,6 +82,8 @@ private:
     void connectHandlers();
     void Mix_Color();
     void End_Sub();
+    // OK, "色の作成≫" and "選んだ色": usable in the compact form only.
+    void setCompactControlsEnabled(bool enabled);
 
     Tag_w &owner_;
     int form_width_ = kCompactWidth;

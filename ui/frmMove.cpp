@@ -2,6 +2,7 @@
 
 #include "core/tag_state.h"
 #include "ui/Tag_w.h"
+#include "ui/controls.h"
 #include "ui/platform.h"
 
 #include <QCloseEvent>
@@ -81,20 +82,19 @@ void frmMove::createControls()
 
     cbxMd = new QComboBox(this);
     Place(cbxMd, 165, 600, 735, 300);
-    Make_Typed_Combo(cbxMd, {QStringLiteral("←"), QStringLiteral("→")}, QStringLiteral("方向"));
+    Make_Typed_Combo(cbxMd, {QStringLiteral("←"), QStringLiteral("→")}, Text_Of(kDirectionPlaceholder));
     cbxMd->setEnabled(false);
     Describe(cbxMd, QStringLiteral("方向"));
 
     cbxMb = new QComboBox(this);
     Place(cbxMb, 1005, 600, 855, 300);
     Make_Typed_Combo(cbxMb, {QStringLiteral("往復"), QStringLiteral("連続"), QStringLiteral("止まる")},
-                     QStringLiteral("動き"));
+                     Text_Of(kBehaviourPlaceholder));
     cbxMb->setEnabled(false);
     Describe(cbxMb, QStringLiteral("動き"));
 
-    Lab3[0] = new QLabel(QStringLiteral("速さ"), this);
+    Lab3[0] = Top_Label(QStringLiteral("速さ"), this);
     Place(Lab3[0], 1920, 645, 375, 255);
-    Lab3[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab3[0]->setEnabled(false);
 
     txtSp = unlimited_line_edit(this);
@@ -102,18 +102,16 @@ void frmMove::createControls()
     txtSp->setEnabled(false);
     Describe(txtSp, QStringLiteral("速さ"));
 
-    Lab3[2] = new QLabel(QStringLiteral("幅"), this);
+    Lab3[2] = Top_Label(QStringLiteral("幅"), this);
     Place(Lab3[2], 2760, 645, 255, 255);
-    Lab3[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab3[2]->setEnabled(false);
 
     txtWidth = unlimited_line_edit(this);
     Place(txtWidth, 2985, 600, 495, 270);
     Describe(txtWidth, QStringLiteral("幅（パーセント）"));
 
-    Lab3[3] = new QLabel(QStringLiteral("%"), this);
+    Lab3[3] = Top_Label(QStringLiteral("%"), this);
     Place(Lab3[3], 3510, 630, 255, 255);
-    Lab3[3]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab3[3]->setEnabled(false);
 
     connect(optBlink, &QRadioButton::clicked, this, &frmMove::optBlink_Click);
@@ -134,6 +132,20 @@ void frmMove::Unselect_Options()
 {
     unselect(optMark);
     unselect(optBlink);
+}
+
+void frmMove::Reset_From_Main()
+{
+    cbxMb->setEditText(Text_Of(kBehaviourPlaceholder));
+    cbxMb->setEnabled(false);
+    cbxMd->setEditText(Text_Of(kDirectionPlaceholder));
+    cbxMd->setEnabled(false);
+    txtSp->clear();
+    txtSp->setEnabled(false);
+    txtWidth->clear();
+    for (int index : {0, 2, 3})
+        Lab3[std::size_t(index)]->setEnabled(false);
+    Unselect_Options();
 }
 
 void frmMove::Form_Load() { Unselect_Options(); }
@@ -180,7 +192,7 @@ void frmMove::Form_Unload()
     Clear_Motion(owner_.tag);
     // With the fragments gone the button would otherwise name an effect the
     // next tag no longer carries.
-    owner_.comMove->setText(QString::fromUtf8(kMotionNeutralCaption));
+    owner_.comMove->setText(Text_Of(kMotionNeutralCaption));
     owner_.setEnabled(true);
 }
 

@@ -35,8 +35,10 @@ public:
     QLineEdit *txtSp = nullptr;
     QLineEdit *txtWidth = nullptr;
 
-    // Both options unselected, as at creation and after the main window's Reset.
-    void Unselect_Options();
+    // The main window's Reset: placeholders and empty texts, the marquee
+    // inputs disabled but for the width box, which keeps its enabled state,
+    // and neither option selected. The dialog stays hidden.
+    void Reset_From_Main();
 
     void Form_Load();
     void optBlink_Click();
@@ -50,6 +52,7 @@ protected:
 private:
     void createControls();
     void setTabOrders();
+    void Unselect_Options();
     void Marquee_On();
     void Marquee_Off();
     // The marquee inputs, in the order they are enabled and disabled.

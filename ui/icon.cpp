@@ -1,7 +1,6 @@
 #include "ui/icon.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace zorvik::ui {

@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPalette>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
@@ -53,6 +53,13 @@ QStringList without_foundries(QStringList families)
     return families;
 }
 
+// The installed families, read once: fonts do not come and go during a run.
+const QStringList &installed_families()
+{
+    static const QStringList families = without_foundries(QFontDatabase::families());
+    return families;
+}
+
 xcb_connection_t *x11_connection()
 {
     // The offscreen platform answers as X11 too, but without a connection.
@@ -68,11 +75,18 @@ xcb_atom_t intern(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-xcb_atom_t frame_extents_atom(xcb_connection_t *connection)
+// Atoms never change during a connection, so each is asked for once.
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
-    static const xcb_atom_t atom = intern(connection, "_NET_FRAME_EXTENTS");
-    return atom;
+    static QHash<QByteArray, xcb_atom_t> known;
+    const QByteArray key(name);
+    auto found = known.constFind(key);
+    if (found == known.cend())
+        found = known.insert(key, intern(connection, name));
+    return *found;
 }
+
+xcb_atom_t frame_extents_atom(xcb_connection_t *connection) { return atom(connection, "_NET_FRAME_EXTENTS"); }
 
 // The frame as the window manager states it in _NET_FRAME_EXTENTS: exact as
 // soon as it has framed the window, where Qt's own figure may lag behind.
@@ -196,7 +210,7 @@ QStringList Installed_Only(const QStringList &families)
     // Qt 6.4 answers a family it does not have by matching fontconfig's whole
     // fallback list against every installed family, once per style: with
     // hundreds of fonts that dominates start-up.
-    static const QStringList installed = without_foundries(QFontDatabase::families());
+    const QStringList &installed = installed_families();
     QStringList kept;
     for (const QString &family : families) {
         if (installed.contains(family, Qt::CaseInsensitive))
@@ -208,8 +222,8 @@ QStringList Installed_Only(const QStringList &families)
 QFont Japanese_Font(const QString &face, qreal points)
 {
     QFont font;
-    // IPA P Gothic keeps the widths of the Windows gothic faces, so captions
-    // fit the controls they were measured for. Qt falls back to the
+    // IPA P Gothic keeps the widths of the common proportional gothic faces,
+    // so captions fit the controls they were measured for. Qt falls back to the
     // application's font by itself; QFont::defaultFamily() would cost another
     // full fallback search.
     font.setFamilies(Installed_Only({face, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
@@ -293,24 +307,22 @@ void Apply_With_Frame(QWidget *window, std::function<void()> apply)
 
 void Prepare_Tool_Window(QWidget *window)
 {
-    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers as X11 too, but without a connection.
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = x11_connection();
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
 
     if (window->windowTitle().isEmpty()) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, intern(connection, "_NET_WM_NAME"),
-                            intern(connection, "UTF8_STRING"), 8, 0, nullptr);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_NAME"),
+                            atom(connection, "UTF8_STRING"), 8, 0, nullptr);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
     }
 
     // A window sets its own state only while unmapped; Qt adds its states to
     // this one when it maps the window.
     if (!window->isVisible()) {
-        const xcb_atom_t state = intern(connection, "_NET_WM_STATE");
-        const xcb_atom_t skip = intern(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+        const xcb_atom_t skip = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
         const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
             xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64),
                                    nullptr),
@@ -333,7 +345,7 @@ int Screen_Height(const QWidget *window)
     return screen ? Twips(screen->geometry().height()) : 0;
 }
 
-QStringList Installed_Font_Families() { return Font_Names_For_Display(QFontDatabase::families()); }
+QStringList Installed_Font_Families() { return Font_Names_For_Display(installed_families()); }
 
 QStringList Font_Names_For_Display(QStringList families)
 {
@@ -366,11 +378,10 @@ QColor Face_Color(const QAbstractButton *button) { return button->palette().colo
 
 void Put_On_Clipboard(const QString &text)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
+    // Setting new data replaces every format the clipboard held.
     auto *data = new QMimeData;
     data->setText(text);
-    clipboard->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void Make_Typed_Combo(QComboBox *combo, const QStringList &items, const QString &text)

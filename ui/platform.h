@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 class QAbstractButton;
 class QFont;
@@ -32,6 +33,9 @@ constexpr int Twips(int px) { return px * kTwipsPerPixel; }
 // so that a button's face colour shows on every desktop, and a Japanese
 // interface font at the size the fixed layout was drawn for.
 void Use_Program_Look();
+
+// The core's UTF-8 text as a QString.
+inline QString Text_Of(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 // A control at its place in its window's client area, in twips.
 void Place(QWidget *control, int left, int top, int width, int height);
@@ -76,8 +80,8 @@ QStringList Font_Names_For_Display(QStringList families);
 // Those of `families` that are installed, in the same order.
 QStringList Installed_Only(const QStringList &families);
 
-// A face named as on Windows, with the installed faces drawn to the same
-// measure standing in for it where it is missing.
+// A Japanese face by name, with installed gothic faces of the same widths
+// standing in for it where it is missing.
 QFont Japanese_Font(const QString &face, qreal points);
 
 QColor Button_Face_Color();
