@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 
 #include <cstdint>
@@ -68,7 +69,8 @@ void BM_Read_Body(benchmark::State &bench)
     w.Txt1->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
     for (auto _ : bench) {
-        QString body = w.Txt1->toPlainText();
+        // Read as the click reads it.
+        QString body = w.Txt1->document()->toRawText();
         benchmark::DoNotOptimize(body.data());
     }
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) * 2);

@@ -5,12 +5,15 @@ set -euo pipefail
 
 : "${ZORVIK:?ZORVIK must name the zorvik binary}"
 export LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 E2E_PIDS=()
 ZORVIK_PID=
 E2E_TMP=$(mktemp -d)
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 e2e_cleanup() {
     local pid
@@ -177,9 +180,6 @@ wait_for_dialog() {
 
 window_is_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
-# px TWIPS: the pixel that a twips coordinate falls in.
-px() { echo $(( $1 / 15 )); }
-
 # near EXPECTED ACTUAL WHAT: equal to within a pixel (twips rounding).
 near() {
     local d=$(( $1 - $2 ))
@@ -216,4 +216,11 @@ close_main_expecting_exit_0() {
     local status=0
     wait "$ZORVIK_PID" || status=$?
     assert_eq 0 "$status" "exit status after closing"
+}
+
+# outer_width_is ID TWIPS: the framed window is that wide, to the pixel.
+outer_width_is() {
+    local w
+    w=$(outer_geometry "$1" | cut -d' ' -f3)
+    (( w - $2 / 15 >= -1 && w - $2 / 15 <= 1 ))
 }

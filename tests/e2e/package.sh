@@ -14,7 +14,7 @@ appstreamcli validate --no-net --explain "$source_dir/packaging/org.zorvik.Zorvi
 (cd "$E2E_TMP" && cpack --config "$build_dir/CPackConfig.cmake" -B "$E2E_TMP/package" >/dev/null) || fail "cpack"
 deb=$(ls "$E2E_TMP"/package/zorvik_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
     [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

@@ -29,12 +29,6 @@ open_dialog() {
     echo "$id"
 }
 
-outer_width_is() { # ID TWIPS
-    local w
-    w=$(outer_geometry "$1" | cut -d' ' -f3)
-    (( w - $2 / 15 >= -1 && w - $2 / 15 <= 1 ))
-}
-
 close_dialog() { # ID: the close box, through the window manager
     wmctrl -i -c "$1"
     wait_until 10 window_is_hidden "$1" || fail "dialog $1 did not close"
