@@ -378,10 +378,11 @@ QColor Face_Color(const QAbstractButton *button) { return button->palette().colo
 
 void Put_On_Clipboard(const QString &text)
 {
-    // Setting new data replaces every format the clipboard held.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
     auto *data = new QMimeData;
     data->setText(text);
-    QGuiApplication::clipboard()->setMimeData(data);
+    clipboard->setMimeData(data);
 }
 
 void Make_Typed_Combo(QComboBox *combo, const QStringList &items, const QString &text)
