@@ -1,6 +1,8 @@
-// Make_Tag against the cheapest thing it could possibly do: one copy of the
+// make_tag against the cheapest thing it could possibly do: one copy of the
 // body into a fresh string. Every fragment is set, so nothing is skipped.
-#include "core/tag_state.h"
+#include "core/color.h"
+#include "core/motion.h"
+#include "core/tag.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,36 +30,36 @@ std::string make_body(std::size_t size)
 
 TagInputs full_inputs(std::size_t size)
 {
-    return {"DejaVu Sans", "5", 1, 1, 1, 1, make_body(size)};
+    return {"DejaVu Sans", "5", Check::on, Check::on, Check::on, Check::on, make_body(size)};
 }
 
 TagState full_state()
 {
     TagState state;
-    state.fc = std::string(kColorPrefix) + Mix_Hex(255, 128, 0);
+    state.color = color_fragment(mix_hex(255, 128, 0));
     MotionInputs motion;
     motion.marquee = true;
     motion.direction = "←";
     motion.behaviour = "往復";
     motion.speed = "10";
     motion.width = "80";
-    Set_Motion(motion, state);
+    set_motion(motion, state.motion);
     return state;
 }
 
-void BM_Make_Tag(benchmark::State &bench)
+void BM_make_tag(benchmark::State &bench)
 {
     const TagInputs inputs = full_inputs(static_cast<std::size_t>(bench.range(0)));
-    TagState state = full_state();
+    const TagState state = full_state();
     for (auto _ : bench) {
-        std::string tag = Make_Tag(inputs, state);
+        std::string tag = make_tag(inputs, state);
         benchmark::DoNotOptimize(tag.data());
         benchmark::ClobberMemory();
     }
     bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(inputs.body.size()));
 }
 
-void BM_Copy_Body(benchmark::State &bench)
+void BM_copy_body(benchmark::State &bench)
 {
     const TagInputs inputs = full_inputs(static_cast<std::size_t>(bench.range(0)));
     for (auto _ : bench) {
@@ -71,8 +73,8 @@ void BM_Copy_Body(benchmark::State &bench)
 constexpr std::int64_t kKiB = 1024;
 constexpr std::int64_t kMiB = 1024 * kKiB;
 
-BENCHMARK(BM_Make_Tag)->Arg(kKiB)->Arg(64 * kKiB)->Arg(kMiB)->Arg(16 * kMiB);
-BENCHMARK(BM_Copy_Body)->Arg(kKiB)->Arg(64 * kKiB)->Arg(kMiB)->Arg(16 * kMiB);
+BENCHMARK(BM_make_tag)->Arg(kKiB)->Arg(64 * kKiB)->Arg(kMiB)->Arg(16 * kMiB);
+BENCHMARK(BM_copy_body)->Arg(kKiB)->Arg(64 * kKiB)->Arg(kMiB)->Arg(16 * kMiB);
 
 } // namespace
 

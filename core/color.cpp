@@ -1,4 +1,4 @@
-#include "core/tag_state.h"
+#include "core/color.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ void append_pair(std::string &code, unsigned byte)
     code += kHexDigits[byte & 0xF];
 }
 
-constexpr PaletteSwatch swatch(ColorValue rrggbb, int row, int column)
+constexpr Swatch swatch(ColorValue rrggbb, int row, int column)
 {
     // The table is written as colour codes (RRGGBB); a fill stores red lowest.
     const ColorValue r = (rrggbb >> 16) & 0xFF, g = (rrggbb >> 8) & 0xFF, b = rrggbb & 0xFF;
@@ -26,13 +26,15 @@ constexpr PaletteSwatch swatch(ColorValue rrggbb, int row, int column)
 
 } // namespace
 
-ColorValue Pack_Color(int r, int g, int b)
+std::string color_fragment(std::string_view hex) { return std::string(" COLOR=#").append(hex); }
+
+ColorValue pack_color(int r, int g, int b)
 {
     return static_cast<ColorValue>(component(r)) + 256u * static_cast<ColorValue>(component(g))
         + 65536u * static_cast<ColorValue>(component(b));
 }
 
-std::string Mix_Hex(int r, int g, int b)
+std::string mix_hex(int r, int g, int b)
 {
     std::string code;
     code.reserve(6);
@@ -41,13 +43,13 @@ std::string Mix_Hex(int r, int g, int b)
     return code;
 }
 
-std::string Swatch_Hex(ColorValue value)
+std::string swatch_hex(ColorValue value)
 {
     // The value stores red lowest; the code reads red first.
-    return Mix_Hex(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return mix_hex(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-const std::array<PaletteSwatch, kPaletteSize> kPalette = {
+const std::array<Swatch, 32> palette = {
     swatch(0xFFFFFF, 0, 0), swatch(0xFFC0C0, 0, 1), swatch(0xFFE0C0, 0, 2), swatch(0xC0C0C0, 1, 0),
     swatch(0xFFFFC0, 0, 3), swatch(0xC0FFC0, 0, 4), swatch(0xC0FFFF, 0, 5), swatch(0x808080, 2, 0),
     swatch(0x404040, 3, 0), swatch(0xC0C0FF, 0, 6), swatch(0xFFC0FF, 0, 7), swatch(0xFF0000, 2, 1),

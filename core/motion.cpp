@@ -1,18 +1,20 @@
-#include "core/tag_state.h"
+#include "core/motion.h"
+
+#include "core/number_text.h"
 
 namespace zorvik {
 namespace {
 
 struct Choice {
-    const char *text;
-    const char *fragment;
+    std::string_view text;
+    std::string_view fragment;
 };
 
 // Empty or the placeholder clears the fragment; a text that matches no item
 // leaves it as the previous confirmation set it.
 template <std::size_t N>
-void apply_choice(const std::string &text, const char *placeholder,
-                  const Choice (&choices)[N], std::string &fragment)
+void apply_choice(const std::string &text, std::string_view placeholder, const Choice (&choices)[N],
+                  std::string &fragment)
 {
     if (text.empty() || text == placeholder) {
         fragment.clear();
@@ -26,12 +28,12 @@ void apply_choice(const std::string &text, const char *placeholder,
     }
 }
 
-constexpr Choice kDirections[] = {
+constexpr Choice directions[] = {
     {"←", " DIRECTION=left"},
     {"→", " DIRECTION=right"},
 };
 
-constexpr Choice kBehaviours[] = {
+constexpr Choice behaviours[] = {
     {"往復", " BEHAVIOR=alternate"},
     {"連続", " BEHAVIOR=scroll"},
     {"止まる", " BEHAVIOR=slide"},
@@ -39,7 +41,7 @@ constexpr Choice kBehaviours[] = {
 
 std::string width_fragment(const std::string &width)
 {
-    const double w = Leading_Number(width);
+    const double w = leading_number(width);
     if (!(w > 0 && w <= 100))
         return " WIDTH=100%";
     // A width typed with its percent sign gets no second one.
@@ -49,37 +51,37 @@ std::string width_fragment(const std::string &width)
 
 } // namespace
 
-std::optional<std::string> Set_Motion(const MotionInputs &inputs, TagState &state)
+MotionKind set_motion(const MotionInputs &inputs, Motion &motion)
 {
     if (inputs.blink) {
-        Clear_Motion(state);
-        state.ma = "<BLINK>";
-        state.mz = "</BLINK>";
-        return kBlinkCaption;
+        clear_motion(motion);
+        motion.open = "<BLINK>";
+        motion.close = "</BLINK>";
+        return MotionKind::blink;
     }
     if (inputs.marquee) {
-        state.ma = "<MARQUEE";
-        state.mm.assign(1, '>'); // assigning ">" trips a false -Wrestrict in GCC 12 at -O3
-        state.mz = "</MARQUEE>";
-        apply_choice(inputs.direction, kDirectionPlaceholder, kDirections, state.md);
-        apply_choice(inputs.behaviour, kBehaviourPlaceholder, kBehaviours, state.mb);
-        state.ms = inputs.speed.empty() ? std::string() : " SCROLLAMOUNT=" + inputs.speed;
-        state.mw = width_fragment(inputs.width);
-        return kMarqueeCaption;
+        motion.open = "<MARQUEE";
+        motion.open_end.assign(1, '>'); // assigning ">" trips a false -Wrestrict in GCC 12 at -O3
+        motion.close = "</MARQUEE>";
+        apply_choice(inputs.direction, direction_placeholder, directions, motion.direction);
+        apply_choice(inputs.behaviour, behaviour_placeholder, behaviours, motion.behaviour);
+        motion.speed = inputs.speed.empty() ? std::string() : " SCROLLAMOUNT=" + inputs.speed;
+        motion.width = width_fragment(inputs.width);
+        return MotionKind::marquee;
     }
-    Clear_Motion(state);
-    return std::nullopt;
+    clear_motion(motion);
+    return MotionKind::none;
 }
 
-void Clear_Motion(TagState &state)
+void clear_motion(Motion &motion)
 {
-    state.ma.clear();
-    state.md.clear();
-    state.mb.clear();
-    state.ms.clear();
-    state.mw.clear();
-    state.mm.clear();
-    state.mz.clear();
+    motion.open.clear();
+    motion.direction.clear();
+    motion.behaviour.clear();
+    motion.speed.clear();
+    motion.width.clear();
+    motion.open_end.clear();
+    motion.close.clear();
 }
 
 } // namespace zorvik

@@ -9,6 +9,6 @@ namespace zorvik {
 // fraction and exponent; whatever follows is ignored. A text that does not
 // begin with a number reads as 0. Only ASCII digits count. A value too large
 // for a double reads as infinity, one too small as 0.
-double Leading_Number(std::string_view text);
+double leading_number(std::string_view text);
 
 } // namespace zorvik

@@ -8,24 +8,24 @@ struct WindowPlace {
     int top;
 };
 
-inline constexpr int kStartBottomGap = 400;
-inline constexpr int kDialogOverlap = 10;
+inline constexpr int start_bottom_gap = 400;
+inline constexpr int dialog_overlap = 10;
 
 // The main window at start: its bottom edge 400 above the screen's bottom,
 // against the left edge.
-constexpr WindowPlace Start_Place(int screen_height, int outer_height)
+constexpr WindowPlace start_place(int screen_height, int outer_height)
 {
-    return {0, screen_height - outer_height - kStartBottomGap};
+    return {0, screen_height - outer_height - start_bottom_gap};
 }
 
 // A dialog above the main window when it fits, overlapping its top edge by 10;
 // otherwise below, offset from the main window's top by the dialog's own
 // height plus 10.
-constexpr WindowPlace Dialog_Place(int owner_left, int owner_top, int dialog_height)
+constexpr WindowPlace dialog_place(int owner_left, int owner_top, int dialog_height)
 {
     if (owner_top >= dialog_height)
-        return {owner_left, owner_top - dialog_height + kDialogOverlap};
-    return {owner_left, owner_top + dialog_height + kDialogOverlap};
+        return {owner_left, owner_top - dialog_height + dialog_overlap};
+    return {owner_left, owner_top + dialog_height + dialog_overlap};
 }
 
 } // namespace zorvik

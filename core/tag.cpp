@@ -1,12 +1,10 @@
-#include "core/tag_state.h"
+#include "core/tag.h"
 
 #include <initializer_list>
 #include <string_view>
 
 namespace zorvik {
 namespace {
-
-constexpr int kChecked = 1;
 
 bool has_white_space(std::string_view text)
 {
@@ -17,12 +15,14 @@ bool has_white_space(std::string_view text)
 
 // A browser reads an unquoted attribute value only up to the first blank, so
 // a face of several words is quoted; one word stays exactly as typed.
-std::string face_fragment(const std::string &face)
+std::string face_fragment(std::string_view face)
 {
+    if (face.empty() || face == face_placeholder)
+        return {};
+    std::string fragment = " FACE=";
     if (!has_white_space(face))
-        return " FACE=" + face;
-    std::string fragment = " FACE=\"";
-    fragment.reserve(fragment.size() + face.size() + 1);
+        return fragment.append(face);
+    fragment += '"';
     for (char c : face) {
         if (c == '"')
             fragment += "&quot;";
@@ -33,31 +33,30 @@ std::string face_fragment(const std::string &face)
     return fragment;
 }
 
-void set_pair(bool on, std::string &open, std::string &close, const char *open_text,
-              const char *close_text)
+std::string size_fragment(std::string_view size)
 {
-    open = on ? open_text : "";
-    close = on ? close_text : "";
+    if (size.empty() || size == size_placeholder)
+        return {};
+    return std::string(" SIZE=").append(size);
 }
+
+std::string_view when(Check check, std::string_view text) { return check == Check::on ? text : std::string_view(); }
 
 } // namespace
 
-std::string Make_Tag(const TagInputs &inputs, TagState &state)
+std::string make_tag(const TagInputs &inputs, const TagState &state)
 {
-    state.ff = inputs.face.empty() || inputs.face == kFacePlaceholder ? std::string()
-                                                                       : face_fragment(inputs.face);
-    state.fs = inputs.size.empty() || inputs.size == kSizePlaceholder ? std::string()
-                                                                       : " SIZE=" + inputs.size;
-    set_pair(inputs.bold == kChecked, state.ba, state.bz, "<B>", "</B>");
-    set_pair(inputs.italic == kChecked, state.ia, state.iz, "<I>", "</I>");
-    set_pair(inputs.underline == kChecked, state.ua, state.uz, "<U>", "</U>");
-    state.br = inputs.line_break == kChecked ? "<BR>" : "";
+    const std::string face = face_fragment(inputs.face);
+    const std::string size = size_fragment(inputs.size);
+    const Motion &motion = state.motion;
 
     const std::initializer_list<std::string_view> pieces = {
-        "<FONT", state.fc, state.ff, state.fs, ">",
-        state.ba, state.ia, state.ua, state.ma, state.md, state.mb, state.ms, state.mw, state.mm,
+        "<FONT", state.color, face, size, ">",
+        when(inputs.bold, "<B>"), when(inputs.italic, "<I>"), when(inputs.underline, "<U>"),
+        motion.open, motion.direction, motion.behaviour, motion.speed, motion.width, motion.open_end,
         inputs.body,
-        state.mz, state.uz, state.iz, state.bz, "</FONT>", state.br,
+        motion.close, when(inputs.underline, "</U>"), when(inputs.italic, "</I>"), when(inputs.bold, "</B>"),
+        "</FONT>", when(inputs.line_break, "<BR>"),
     };
     std::size_t length = 0;
     for (std::string_view piece : pieces)

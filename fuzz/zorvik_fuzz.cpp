@@ -1,5 +1,5 @@
-// libFuzzer harness over the tag composition: the colour codes, Set_Motion,
-// Make_Tag and Leading_Number, each held against rules restated here
+// libFuzzer harness over the tag composition: the colour codes, set_motion,
+// make_tag and leading_number, each held against rules restated here
 // independently of the library's own code.
 //
 // Input: fields separated by '|'; missing fields are empty and the last one,
@@ -7,12 +7,16 @@
 //   flags | colour | direction | behaviour | speed | width | face | size | body
 // flags, one character each, all optional:
 //   [0] motion option: 'b' blink, 'm' marquee, 'x' both, anything else neither
-//   [1..4] check states of bold, italic, underline, line break: character - '0'
+//   [1..4] check states of bold, italic, underline, line break: '1' on,
+//          '2' greyed, anything else off
 //   [5], [6] when present, an earlier marquee confirmation picks direction
 //           item [5] % 3 and behaviour item [6] % 4 (0 is the placeholder)
 // colour: empty for none; one character picks palette swatch (byte % 32);
-//   otherwise "r,g,b" as decimal integers, mixed with Mix_Hex.
-#include "core/tag_state.h"
+//   otherwise "r,g,b" as decimal integers, mixed with mix_hex.
+#include "core/color.h"
+#include "core/motion.h"
+#include "core/number_text.h"
+#include "core/tag.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +65,7 @@ std::vector<std::string> split_fields(std::string_view data)
     return fields;
 }
 
-// --- Leading_Number ---------------------------------------------------------
+// --- leading_number ---------------------------------------------------------
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -108,25 +112,25 @@ double read_exact(std::string_view text)
 {
     const std::unique_ptr<char[]> block(new char[std::max<std::size_t>(text.size(), 1)]);
     std::memcpy(block.get(), text.data(), text.size());
-    return Leading_Number(std::string_view(block.get(), text.size()));
+    return leading_number(std::string_view(block.get(), text.size()));
 }
 
 void check_leading_number(std::string_view text)
 {
     const double value = read_exact(text);
-    check(!std::isnan(value), "Leading_Number gave NaN");
+    check(!std::isnan(value), "leading_number gave NaN");
 
     const double expected = reference_number(text);
     if (std::fabs(expected) < DBL_MIN)
-        check(value == 0.0 || value == expected, "Leading_Number of a tiny number is neither 0 nor exact");
+        check(value == 0.0 || value == expected, "leading_number of a tiny number is neither 0 nor exact");
     else
-        check(value == expected, "Leading_Number differs from strtod on the same leading number");
+        check(value == expected, "leading_number differs from strtod on the same leading number");
 
     // Only the leading number counts: a letter after the text changes nothing.
-    check(read_exact(std::string(text) + "x") == value, "Leading_Number depends on what follows the number");
+    check(read_exact(std::string(text) + "x") == value, "leading_number depends on what follows the number");
     if (!text.empty() && (is_digit(text[0]) || text[0] == '.')) {
-        check(read_exact("-" + std::string(text)) == -value, "Leading_Number with a minus sign is not the negation");
-        check(read_exact("+" + std::string(text)) == value, "Leading_Number with a plus sign differs");
+        check(read_exact("-" + std::string(text)) == -value, "leading_number with a minus sign is not the negation");
+        check(read_exact("+" + std::string(text)) == value, "leading_number with a plus sign differs");
     }
 }
 
@@ -154,39 +158,39 @@ std::string colour_fragment(const std::string &field)
         return "";
     std::string code;
     if (field.size() == 1) {
-        const PaletteSwatch &swatch = kPalette[static_cast<unsigned char>(field[0]) % kPaletteSize];
+        const Swatch &swatch = palette[static_cast<unsigned char>(field[0]) % palette.size()];
         const int r = static_cast<int>(swatch.fill & 0xFF), g = static_cast<int>((swatch.fill >> 8) & 0xFF),
                   b = static_cast<int>((swatch.fill >> 16) & 0xFF);
         check(swatch.fill >> 24 == 0, "palette fill has a top byte");
-        code = Swatch_Hex(swatch.fill);
-        check(code == reference_code(r, g, b), "Swatch_Hex of a palette fill is not RRGGBB");
-        check(Pack_Color(r, g, b) == swatch.fill, "Pack_Color does not rebuild a palette fill");
-        check(Mix_Hex(r, g, b) == code, "Mix_Hex and Swatch_Hex disagree on a palette colour");
+        code = swatch_hex(swatch.fill);
+        check(code == reference_code(r, g, b), "swatch_hex of a palette fill is not RRGGBB");
+        check(pack_color(r, g, b) == swatch.fill, "pack_color does not rebuild a palette fill");
+        check(mix_hex(r, g, b) == code, "mix_hex and swatch_hex disagree on a palette colour");
     } else {
         const std::size_t first = field.find(','), second = field.find(',', first + (first != std::string::npos));
         const std::string_view view(field);
         const int r = parse_int(view.substr(0, first));
         const int g = first == std::string::npos ? 0 : parse_int(view.substr(first + 1, second - first - 1));
         const int b = second == std::string::npos ? 0 : parse_int(view.substr(second + 1));
-        code = Mix_Hex(r, g, b);
-        check(code == reference_code(r, g, b), "Mix_Hex is not the clamped RRGGBB");
-        const ColorValue packed = Pack_Color(r, g, b);
+        code = mix_hex(r, g, b);
+        check(code == reference_code(r, g, b), "mix_hex is not the clamped RRGGBB");
+        const ColorValue packed = pack_color(r, g, b);
         check(packed == static_cast<ColorValue>(std::clamp(r, 0, 255)) + 256u * static_cast<ColorValue>(std::clamp(g, 0, 255))
                   + 65536u * static_cast<ColorValue>(std::clamp(b, 0, 255)),
-              "Pack_Color is not r + 256 g + 65536 b");
-        check(Swatch_Hex(packed) == code, "Swatch_Hex of a packed colour differs from Mix_Hex");
+              "pack_color is not r + 256 g + 65536 b");
+        check(swatch_hex(packed) == code, "swatch_hex of a packed colour differs from mix_hex");
     }
-    const std::string fragment = kColorPrefix + code;
+    const std::string fragment = color_fragment(code);
+    check(fragment == " COLOR=#" + code, "colour fragment is not the prefix and the code");
     check(fragment.size() == 14, "colour fragment is not the prefix and six digits");
     return fragment;
 }
 
 // --- motion -----------------------------------------------------------------
 
-std::string motion_of(const TagState &s) { return s.ma + s.md + s.mb + s.ms + s.mw + s.mm + s.mz; }
-std::string computed_of(const TagState &s)
+std::string motion_of(const Motion &m)
 {
-    return s.ff + '\x1f' + s.fs + '\x1f' + s.ba + s.bz + s.ia + s.iz + s.ua + s.uz + s.br;
+    return m.open + m.direction + m.behaviour + m.speed + m.width + m.open_end + m.close;
 }
 
 bool one_of(const std::string &text, std::initializer_list<const char *> values)
@@ -195,22 +199,20 @@ bool one_of(const std::string &text, std::initializer_list<const char *> values)
 }
 
 // Opening and closing parts always come in matching pairs.
-void check_pairs(const TagState &s)
+void check_pairs(const Motion &m)
 {
-    check(one_of(s.ma, {"", "<BLINK>", "<MARQUEE"}), "ma is not one of its values");
-    check((s.ma == "<BLINK>") == (s.mz == "</BLINK>"), "<BLINK> without </BLINK> or the reverse");
-    check((s.ma == "<MARQUEE") == (s.mz == "</MARQUEE>"), "<MARQUEE without </MARQUEE> or the reverse");
-    check((s.ma == "<MARQUEE") == (s.mm == ">"), "<MARQUEE without its closing > or the reverse");
-    if (s.ma != "<MARQUEE")
-        check(s.md.empty() && s.mb.empty() && s.ms.empty() && s.mw.empty(), "marquee attributes without a marquee");
+    check(one_of(m.open, {"", "<BLINK>", "<MARQUEE"}), "the motion opening is not one of its values");
+    check((m.open == "<BLINK>") == (m.close == "</BLINK>"), "<BLINK> without </BLINK> or the reverse");
+    check((m.open == "<MARQUEE") == (m.close == "</MARQUEE>"), "<MARQUEE without </MARQUEE> or the reverse");
+    check((m.open == "<MARQUEE") == (m.open_end == ">"), "<MARQUEE without its closing > or the reverse");
+    if (m.open != "<MARQUEE")
+        check(m.direction.empty() && m.behaviour.empty() && m.speed.empty() && m.width.empty(),
+              "marquee attributes without a marquee");
     else
-        check(s.mw.rfind(" WIDTH=", 0) == 0, "a marquee without its WIDTH");
-    check(one_of(s.md, {"", " DIRECTION=left", " DIRECTION=right"}), "md is not one of its values");
-    check(one_of(s.mb, {"", " BEHAVIOR=alternate", " BEHAVIOR=scroll", " BEHAVIOR=slide"}),
-          "mb is not one of its values");
-    check((s.ba == "<B>") == (s.bz == "</B>") && one_of(s.ba, {"", "<B>"}), "bold parts do not pair");
-    check((s.ia == "<I>") == (s.iz == "</I>") && one_of(s.ia, {"", "<I>"}), "italic parts do not pair");
-    check((s.ua == "<U>") == (s.uz == "</U>") && one_of(s.ua, {"", "<U>"}), "underline parts do not pair");
+        check(m.width.rfind(" WIDTH=", 0) == 0, "a marquee without its WIDTH");
+    check(one_of(m.direction, {"", " DIRECTION=left", " DIRECTION=right"}), "direction is not one of its values");
+    check(one_of(m.behaviour, {"", " BEHAVIOR=alternate", " BEHAVIOR=scroll", " BEHAVIOR=slide"}),
+          "behaviour is not one of its values");
 }
 
 void check_choice(const std::string &text, const char *placeholder,
@@ -230,46 +232,44 @@ void check_choice(const std::string &text, const char *placeholder,
     check(after == before, what);
 }
 
-void check_width(const std::string &width, const std::string &mw)
+void check_width(const std::string &width, const std::string &fragment)
 {
-    const double w = Leading_Number(width);
+    const double w = leading_number(width);
     if (!(w > 0 && w <= 100)) {
-        check(mw == " WIDTH=100%", "a width outside (0, 100] did not fall back to 100%");
+        check(fragment == " WIDTH=100%", "a width outside (0, 100] did not fall back to 100%");
         return;
     }
-    const bool as_typed = mw == " WIDTH=" + width + "%";
-    const bool percent_kept = !width.empty() && width.back() == '%' && mw == " WIDTH=" + width;
+    const bool as_typed = fragment == " WIDTH=" + width + "%";
+    const bool percent_kept = !width.empty() && width.back() == '%' && fragment == " WIDTH=" + width;
     check(as_typed || percent_kept, "a width inside (0, 100] is not copied as typed");
 }
 
-void run_motion(const MotionInputs &inputs, TagState &state)
+void run_motion(const MotionInputs &inputs, Motion &motion)
 {
-    const TagState before = state;
-    const auto caption = Set_Motion(inputs, state);
-    check(state.fc == before.fc && computed_of(state) == computed_of(before),
-          "Set_Motion touched a fragment that is not its own");
-    check_pairs(state);
+    const Motion before = motion;
+    const MotionKind kind = set_motion(inputs, motion);
+    check_pairs(motion);
 
     if (inputs.blink) {
-        check(caption && *caption == kBlinkCaption, "blink caption");
-        check(motion_of(state) == "<BLINK></BLINK>", "blink fragments");
+        check(kind == MotionKind::blink, "blink kind");
+        check(motion_of(motion) == "<BLINK></BLINK>", "blink fragments");
     } else if (inputs.marquee) {
-        check(caption && *caption == kMarqueeCaption, "marquee caption");
-        check(state.ma == "<MARQUEE" && state.mm == ">" && state.mz == "</MARQUEE>", "marquee frame");
-        check_choice(inputs.direction, "方向", {{"←", " DIRECTION=left"}, {"→", " DIRECTION=right"}}, before.md,
-                     state.md, "direction fragment");
+        check(kind == MotionKind::marquee, "marquee kind");
+        check(motion.open == "<MARQUEE" && motion.open_end == ">" && motion.close == "</MARQUEE>", "marquee frame");
+        check_choice(inputs.direction, "方向", {{"←", " DIRECTION=left"}, {"→", " DIRECTION=right"}},
+                     before.direction, motion.direction, "direction fragment");
         check_choice(inputs.behaviour, "動き",
                      {{"往復", " BEHAVIOR=alternate"}, {"連続", " BEHAVIOR=scroll"}, {"止まる", " BEHAVIOR=slide"}},
-                     before.mb, state.mb, "behaviour fragment");
-        check(state.ms == (inputs.speed.empty() ? "" : " SCROLLAMOUNT=" + inputs.speed), "speed fragment");
-        check_width(inputs.width, state.mw);
+                     before.behaviour, motion.behaviour, "behaviour fragment");
+        check(motion.speed == (inputs.speed.empty() ? "" : " SCROLLAMOUNT=" + inputs.speed), "speed fragment");
+        check_width(inputs.width, motion.width);
     } else {
-        check(!caption, "a caption with neither option");
-        check(motion_of(state).empty(), "motion fragments left with neither option");
+        check(kind == MotionKind::none, "a kind with neither option");
+        check(motion_of(motion).empty(), "motion fragments left with neither option");
     }
 }
 
-// --- Make_Tag ---------------------------------------------------------------
+// --- make_tag ---------------------------------------------------------------
 
 bool has_blank(const std::string &text)
 {
@@ -284,30 +284,25 @@ std::string quoted(const std::string &text)
     return out + '"';
 }
 
-void check_make_tag(const TagInputs &inputs, TagState &state)
+std::string when(Check check, const char *text) { return check == Check::on ? text : ""; }
+
+// The tag restated from its rules: the FONT element with colour, face and
+// size, bold outside italic outside underline outside the motion, the body,
+// the closing parts in reverse and the line break after the whole.
+void check_make_tag(const TagInputs &inputs, const TagState &state)
 {
-    const TagState before = state;
-    const std::string tag = Make_Tag(inputs, state);
+    const std::string tag = make_tag(inputs, state);
 
-    check(state.fc == before.fc && motion_of(state) == motion_of(before),
-          "Make_Tag touched the colour or motion fragments");
-    check_pairs(state);
-
-    if (inputs.face.empty() || inputs.face == kFacePlaceholder)
-        check(state.ff.empty(), "a FACE for an empty or placeholder face");
-    else
-        check(state.ff == " FACE=" + inputs.face || (has_blank(inputs.face) && state.ff == " FACE=" + quoted(inputs.face)),
-              "the face is not carried as typed (or quoted, when it holds blanks)");
-    check(state.fs == (inputs.size.empty() || inputs.size == kSizePlaceholder ? "" : " SIZE=" + inputs.size),
-          "size fragment");
-    check(state.ba == (inputs.bold == 1 ? "<B>" : ""), "bold follows state 1 only");
-    check(state.ia == (inputs.italic == 1 ? "<I>" : ""), "italic follows state 1 only");
-    check(state.ua == (inputs.underline == 1 ? "<U>" : ""), "underline follows state 1 only");
-    check(state.br == (inputs.line_break == 1 ? "<BR>" : ""), "line break follows state 1 only");
-
-    const std::string prefix = "<FONT" + state.fc + state.ff + state.fs + ">" + state.ba + state.ia + state.ua
-        + state.ma + state.md + state.mb + state.ms + state.mw + state.mm;
-    const std::string suffix = state.mz + state.uz + state.iz + state.bz + "</FONT>" + state.br;
+    std::string face;
+    if (!inputs.face.empty() && inputs.face != "テキストの種類")
+        face = " FACE=" + (has_blank(inputs.face) ? quoted(inputs.face) : inputs.face);
+    const std::string size = inputs.size.empty() || inputs.size == "ｻｲｽﾞ" ? "" : " SIZE=" + inputs.size;
+    const Motion &m = state.motion;
+    const std::string prefix = "<FONT" + state.color + face + size + ">" + when(inputs.bold, "<B>")
+        + when(inputs.italic, "<I>") + when(inputs.underline, "<U>") + m.open + m.direction + m.behaviour + m.speed
+        + m.width + m.open_end;
+    const std::string suffix = m.close + when(inputs.underline, "</U>") + when(inputs.italic, "</I>")
+        + when(inputs.bold, "</B>") + "</FONT>" + when(inputs.line_break, "<BR>");
     check(tag.rfind("<FONT", 0) == 0, "the tag does not begin with <FONT");
     check(tag.size() == prefix.size() + inputs.body.size() + suffix.size(), "the tag has the wrong length");
     check(tag.compare(0, prefix.size(), prefix) == 0, "the opening parts are not in place");
@@ -315,14 +310,13 @@ void check_make_tag(const TagInputs &inputs, TagState &state)
     check(tag.compare(prefix.size() + inputs.body.size(), suffix.size(), suffix) == 0,
           "the closing parts are not in place");
 
-    const TagState first = state;
-    check(Make_Tag(inputs, state) == tag, "a second press gives another text");
-    check(computed_of(state) == computed_of(first), "a second press changes the fragments");
+    check(make_tag(inputs, state) == tag, "a second press gives another text");
 }
 
-int check_state(const std::string &flags, std::size_t index)
+Check check_state(const std::string &flags, std::size_t index)
 {
-    return index < flags.size() ? flags[index] - '0' : 0;
+    const char c = index < flags.size() ? flags[index] : '0';
+    return c == '1' ? Check::on : c == '2' ? Check::greyed : Check::off;
 }
 
 } // namespace
@@ -336,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check_leading_number(f[i]);
 
     TagState state;
-    state.fc = colour_fragment(f[1]);
+    state.color = colour_fragment(f[1]);
 
     if (flags.size() > 6) {
         static constexpr const char *kDirectionItems[] = {"方向", "←", "→"};
@@ -345,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         earlier.marquee = true;
         earlier.direction = kDirectionItems[static_cast<unsigned char>(flags[5]) % 3];
         earlier.behaviour = kBehaviourItems[static_cast<unsigned char>(flags[6]) % 4];
-        run_motion(earlier, state);
+        run_motion(earlier, state.motion);
     }
 
     MotionInputs motion;
@@ -356,7 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     motion.behaviour = f[3];
     motion.speed = f[4];
     motion.width = f[5];
-    run_motion(motion, state);
+    run_motion(motion, state.motion);
 
     const TagInputs inputs{f[6],
                            f[7],

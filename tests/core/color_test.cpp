@@ -1,4 +1,4 @@
-#include "core/tag_state.h"
+#include "core/color.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ class MixHexTest : public testing::TestWithParam<MixCase> {};
 TEST_P(MixHexTest, GivesUpperCasePairsInRedGreenBlueOrder)
 {
     const MixCase &c = GetParam();
-    EXPECT_EQ(Mix_Hex(c.r, c.g, c.b), c.code);
+    EXPECT_EQ(mix_hex(c.r, c.g, c.b), c.code);
     // Packing the same components and converting back must agree with the mixer.
-    EXPECT_EQ(Swatch_Hex(Pack_Color(c.r, c.g, c.b)), c.code);
+    EXPECT_EQ(swatch_hex(pack_color(c.r, c.g, c.b)), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, MixHexTest,
@@ -32,30 +32,30 @@ INSTANTIATE_TEST_SUITE_P(Codes, MixHexTest,
 
 TEST(MixHex, ClampsComponentsOutsideTheSliderRange)
 {
-    EXPECT_EQ(Mix_Hex(-1, 256, 1000), "00FFFF");
-    EXPECT_EQ(Pack_Color(-5, 300, 0), 0x00FF00u);
+    EXPECT_EQ(mix_hex(-1, 256, 1000), "00FFFF");
+    EXPECT_EQ(pack_color(-5, 300, 0), 0x00FF00u);
 }
 
 TEST(PackColor, PutsRedInTheLowestByte)
 {
-    EXPECT_EQ(Pack_Color(255, 0, 0), 255u);
-    EXPECT_EQ(Pack_Color(0, 255, 0), 255u * 256u);
-    EXPECT_EQ(Pack_Color(0, 0, 255), 255u * 65536u);
-    EXPECT_EQ(Pack_Color(255, 128, 0), 0x0080FFu);
+    EXPECT_EQ(pack_color(255, 0, 0), 255u);
+    EXPECT_EQ(pack_color(0, 255, 0), 255u * 256u);
+    EXPECT_EQ(pack_color(0, 0, 255), 255u * 65536u);
+    EXPECT_EQ(pack_color(255, 128, 0), 0x0080FFu);
 }
 
 TEST(SwatchHex, ReordersTheStoredBytesToRedGreenBlue)
 {
-    EXPECT_EQ(Swatch_Hex(255), "FF0000");
-    EXPECT_EQ(Swatch_Hex(255u * 65536u), "0000FF");
-    EXPECT_EQ(Swatch_Hex(0xFFFFFFu), "FFFFFF");
-    EXPECT_EQ(Swatch_Hex(0x0080FFu), "FF8000");
-    EXPECT_EQ(Swatch_Hex(0), "000000");
-    EXPECT_EQ(Swatch_Hex(0xFF000000u), "000000"); // the top byte is not part of the colour
+    EXPECT_EQ(swatch_hex(255), "FF0000");
+    EXPECT_EQ(swatch_hex(255u * 65536u), "0000FF");
+    EXPECT_EQ(swatch_hex(0xFFFFFFu), "FFFFFF");
+    EXPECT_EQ(swatch_hex(0x0080FFu), "FF8000");
+    EXPECT_EQ(swatch_hex(0), "000000");
+    EXPECT_EQ(swatch_hex(0xFF000000u), "000000"); // the top byte is not part of the colour
 }
 
 // The palette as the colour dialog shows it: index and code, row by row.
-constexpr std::pair<int, const char *> kPaletteRows[4][8] = {
+constexpr std::pair<int, const char *> paletteRows[4][8] = {
     {{0, "FFFFFF"}, {1, "FFC0C0"}, {2, "FFE0C0"}, {4, "FFFFC0"}, {5, "C0FFC0"}, {6, "C0FFFF"}, {9, "C0C0FF"}, {10, "FFC0FF"}},
     {{3, "C0C0C0"}, {12, "FF8080"}, {14, "FFC080"}, {15, "FFFF80"}, {16, "80FF80"}, {17, "80FFFF"}, {18, "8080FF"}, {19, "FF80FF"}},
     {{7, "808080"}, {11, "FF0000"}, {20, "FF8000"}, {21, "FFFF00"}, {22, "00FF00"}, {23, "00FFFF"}, {24, "0000FF"}, {25, "FF00FF"}},
@@ -67,22 +67,28 @@ TEST(Palette, HoldsEachIndexOnceAtItsCellWithItsCode)
     std::set<int> seen;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 8; ++column) {
-            const auto [index, code] = kPaletteRows[row][column];
+            const auto [index, code] = paletteRows[row][column];
             SCOPED_TRACE(index);
             EXPECT_TRUE(seen.insert(index).second);
-            EXPECT_EQ(kPalette[index].row, row);
-            EXPECT_EQ(kPalette[index].column, column);
-            EXPECT_EQ(Swatch_Hex(kPalette[index].fill), code);
-            EXPECT_EQ(kPalette[index].fill >> 24, 0u);
+            EXPECT_EQ(palette[index].row, row);
+            EXPECT_EQ(palette[index].column, column);
+            EXPECT_EQ(swatch_hex(palette[index].fill), code);
+            EXPECT_EQ(palette[index].fill >> 24, 0u);
         }
     }
-    EXPECT_EQ(seen.size(), std::size_t{kPaletteSize});
+    EXPECT_EQ(seen.size(), palette.size());
 }
 
 TEST(Palette, DarkOrangeStoresRedInTheLowestByte)
 {
-    EXPECT_EQ(kPalette[26].fill, Pack_Color(192, 64, 0));
-    EXPECT_EQ(kPalette[20].fill, 0x0080FFu);
+    EXPECT_EQ(palette[26].fill, pack_color(192, 64, 0));
+    EXPECT_EQ(palette[20].fill, 0x0080FFu);
+}
+
+TEST(ColorFragment, IsThePrefixFollowedByTheCode)
+{
+    EXPECT_EQ(color_fragment("C04000"), " COLOR=#C04000");
+    EXPECT_EQ(color_fragment(mix_hex(10, 255, 255)).size(), std::size_t{8 + 6});
 }
 
 } // namespace

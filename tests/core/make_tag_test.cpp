@@ -1,4 +1,5 @@
-#include "core/tag_state.h"
+#include "core/color.h"
+#include "core/tag.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,24 @@ struct MakeTagCase {
 TagState with_color(std::string code)
 {
     TagState state;
-    state.fc = kColorPrefix + code;
+    state.color = color_fragment(code);
     return state;
 }
 
 TagState with_marquee()
 {
     TagState state;
-    state.ma = "<MARQUEE";
-    state.md = " DIRECTION=left";
-    state.mb = " BEHAVIOR=slide";
-    state.ms = " SCROLLAMOUNT=5";
-    state.mw = " WIDTH=50%";
-    state.mm = ">";
-    state.mz = "</MARQUEE>";
+    state.motion = {"<MARQUEE", " DIRECTION=left", " BEHAVIOR=slide", " SCROLLAMOUNT=5", " WIDTH=50%", ">",
+                    "</MARQUEE>"};
     return state;
 }
 
+constexpr Check off = Check::off, on = Check::on, greyed = Check::greyed;
+const std::string face_text(face_placeholder), size_text(size_placeholder);
+
 TagInputs defaults(std::string body = "")
 {
-    return {kFacePlaceholder, kSizePlaceholder, 0, 0, 0, 0, std::move(body)};
+    return {face_text, size_text, off, off, off, off, std::move(body)};
 }
 
 TagInputs with_face(std::string face)
@@ -49,7 +48,7 @@ TagInputs with_face(std::string face)
 
 const std::vector<MakeTagCase> kCases = {
     {"AllDefaultsGiveAnEmptyFontElement", defaults(), {}, "<FONT></FONT>"},
-    {"EmptyFaceAndSizeAreLikeThePlaceholders", {"", "", 0, 0, 0, 0, "x"}, {}, "<FONT>x</FONT>"},
+    {"EmptyFaceAndSizeAreLikeThePlaceholders", {"", "", off, off, off, off, "x"}, {}, "<FONT>x</FONT>"},
     {"FaceOfOneWordIsCopiedUnquoted", with_face("Arial"), {}, "<FONT FACE=Arial>x</FONT>"},
     {"PlaceholderWithTrailingBlankIsAFace", with_face("テキストの種類 "), {},
      "<FONT FACE=\"テキストの種類 \">x</FONT>"},
@@ -63,21 +62,21 @@ const std::vector<MakeTagCase> kCases = {
     {"QuoteInsideQuotedFaceIsEscaped", with_face("My \"Best\" Font"), {},
      "<FONT FACE=\"My &quot;Best&quot; Font\">x</FONT>"},
     {"QuoteInOneWordFaceStaysAsTyped", with_face("a\"b"), {}, "<FONT FACE=a\"b>x</FONT>"},
-    {"SizeIsCopiedUnchanged", {kFacePlaceholder, "+2", 0, 0, 0, 0, "x"}, {}, "<FONT SIZE=+2>x</FONT>"},
-    {"SizeTextIsNotTrimmed", {kFacePlaceholder, " 3 ", 0, 0, 0, 0, "x"}, {}, "<FONT SIZE= 3 >x</FONT>"},
-    {"HalfWidthPlaceholderOnlyIsTheSizePlaceholder", {kFacePlaceholder, "サイズ", 0, 0, 0, 0, "x"}, {},
+    {"SizeIsCopiedUnchanged", {face_text, "+2", off, off, off, off, "x"}, {}, "<FONT SIZE=+2>x</FONT>"},
+    {"SizeTextIsNotTrimmed", {face_text, " 3 ", off, off, off, off, "x"}, {}, "<FONT SIZE= 3 >x</FONT>"},
+    {"HalfWidthPlaceholderOnlyIsTheSizePlaceholder", {face_text, "サイズ", off, off, off, off, "x"}, {},
      "<FONT SIZE=サイズ>x</FONT>"},
-    {"StylesNestBoldItalicUnderline", {kFacePlaceholder, kSizePlaceholder, 1, 1, 1, 0, "x"}, {},
+    {"StylesNestBoldItalicUnderline", {face_text, size_text, on, on, on, off, "x"}, {},
      "<FONT><B><I><U>x</U></I></B></FONT>"},
-    {"GreyedChecksCountAsUnchecked", {kFacePlaceholder, kSizePlaceholder, 2, 2, 2, 2, "x"}, {},
+    {"GreyedChecksCountAsUnchecked", {face_text, size_text, greyed, greyed, greyed, greyed, "x"}, {},
      "<FONT>x</FONT>"},
-    {"OnlyStateOneCounts", {kFacePlaceholder, kSizePlaceholder, 0, 1, -1, 3, "x"}, {},
+    {"OnlyOnCounts", {face_text, size_text, off, on, greyed, greyed, "x"}, {},
      "<FONT><I>x</I></FONT>"},
-    {"LineBreakStandsAfterTheFontElement", {kFacePlaceholder, kSizePlaceholder, 1, 0, 0, 1, "x"}, {},
+    {"LineBreakStandsAfterTheFontElement", {face_text, size_text, on, off, off, on, "x"}, {},
      "<FONT><B>x</B></FONT><BR>"},
-    {"AttributesInOrderColourFaceSize", {"Arial", "5", 0, 0, 0, 0, "x"}, with_color("FF8000"),
+    {"AttributesInOrderColourFaceSize", {"Arial", "5", off, off, off, off, "x"}, with_color("FF8000"),
      "<FONT COLOR=#FF8000 FACE=Arial SIZE=5>x</FONT>"},
-    {"MarqueeSitsInsideUnderlineAroundTheBody", {kFacePlaceholder, kSizePlaceholder, 1, 1, 1, 1, "x"},
+    {"MarqueeSitsInsideUnderlineAroundTheBody", {face_text, size_text, on, on, on, on, "x"},
      with_marquee(),
      "<FONT><B><I><U><MARQUEE DIRECTION=left BEHAVIOR=slide SCROLLAMOUNT=5 WIDTH=50%>x</MARQUEE>"
      "</U></I></B></FONT><BR>"},
@@ -91,49 +90,41 @@ class MakeTagTest : public testing::TestWithParam<MakeTagCase> {};
 
 TEST_P(MakeTagTest, AssemblesTheExpectedText)
 {
-    TagState state = GetParam().fragments;
-    EXPECT_EQ(Make_Tag(GetParam().inputs, state), GetParam().expected);
+    const TagState &state = GetParam().fragments;
+    EXPECT_EQ(make_tag(GetParam().inputs, state), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MakeTagTest, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MakeTag, WritesTheNineComputedFragmentsAndLeavesTheDialogsOnes)
+TEST(MakeTag, ComputesTheInputsFragmentsAndLeavesTheDialogsOnes)
 {
     TagState state = with_marquee();
-    state.fc = " COLOR=#000000";
+    state.color = " COLOR=#000000";
     const TagState before = state;
-    Make_Tag({"Arial", "3", 1, 1, 1, 1, "x"}, state);
+    EXPECT_EQ(make_tag({"Arial", "3", on, on, on, on, "x"}, state),
+              "<FONT COLOR=#000000 FACE=Arial SIZE=3><B><I><U><MARQUEE DIRECTION=left BEHAVIOR=slide "
+              "SCROLLAMOUNT=5 WIDTH=50%>x</MARQUEE></U></I></B></FONT><BR>");
+    EXPECT_EQ(state, before);
 
-    EXPECT_EQ(state.ff, " FACE=Arial");
-    EXPECT_EQ(state.fs, " SIZE=3");
-    EXPECT_EQ(state.ba + state.bz + state.ia + state.iz + state.ua + state.uz, "<B></B><I></I><U></U>");
-    EXPECT_EQ(state.br, "<BR>");
-    EXPECT_EQ(state.fc, before.fc);
-    EXPECT_EQ(state.ma + state.md + state.mb + state.ms + state.mw + state.mm + state.mz,
-              before.ma + before.md + before.mb + before.ms + before.mw + before.mm + before.mz);
-
-    // A later press with everything off empties the computed fragments again.
-    Make_Tag(defaults(), state);
-    EXPECT_EQ(state.ff + state.fs + state.ba + state.bz + state.ia + state.iz + state.ua + state.uz
-                  + state.br,
-              "");
+    // A later press with everything off carries none of the earlier choices.
+    EXPECT_EQ(make_tag(defaults(), TagState{}), "<FONT></FONT>");
 }
 
 TEST(MakeTag, PressingTwiceGivesTheSameText)
 {
     TagState state = with_color("0AFFFF");
-    const TagInputs inputs{"Arial", "7", 1, 0, 1, 1, "twice"};
-    const std::string first = Make_Tag(inputs, state);
-    EXPECT_EQ(Make_Tag(inputs, state), first);
+    const TagInputs inputs{"Arial", "7", on, off, on, on, "twice"};
+    const std::string first = make_tag(inputs, state);
+    EXPECT_EQ(make_tag(inputs, state), first);
 }
 
-TEST(TagState, StartsWithAllSeventeenFragmentsEmpty)
+TEST(TagState, StartsWithNoColourAndEveryMotionFragmentEmpty)
 {
     const TagState state;
-    for (const std::string *fragment :
-         {&state.ba, &state.bz, &state.ff, &state.fs, &state.mb, &state.md, &state.mm, &state.ma, &state.ms,
-          &state.mz, &state.ia, &state.iz, &state.ua, &state.uz, &state.mw, &state.br, &state.fc})
+    EXPECT_TRUE(state.color.empty());
+    const Motion &m = state.motion;
+    for (const std::string *fragment : {&m.open, &m.direction, &m.behaviour, &m.speed, &m.width, &m.open_end, &m.close})
         EXPECT_TRUE(fragment->empty());
 }
 

@@ -1,8 +1,8 @@
-#include "core/tag_state.h"
+#include "core/motion.h"
+#include "core/tag.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +10,10 @@ namespace zorvik {
 namespace {
 
 // The seven motion fragments in tag order, joined: easy to read in a failure.
-std::string motion_of(const TagState &s) { return s.ma + s.md + s.mb + s.ms + s.mw + s.mm + s.mz; }
+std::string motion_of(const Motion &m)
+{
+    return m.open + m.direction + m.behaviour + m.speed + m.width + m.open_end + m.close;
+}
 
 MotionInputs marquee(std::string direction, std::string behaviour, std::string speed, std::string width)
 {
@@ -53,24 +56,21 @@ class SetMotionTest : public testing::TestWithParam<MotionCase> {};
 
 TEST_P(SetMotionTest, WritesTheMotionFragments)
 {
-    TagState state;
-    Set_Motion(marquee("←", "往復", "9", "20"), state);
+    Motion motion;
+    set_motion(marquee("←", "往復", "9", "20"), motion);
     const MotionInputs &inputs = GetParam().inputs;
     const bool keeps = inputs.marquee && !inputs.blink;
-    Set_Motion(marquee("", "", "", ""), state); // a confirmation that clears direction and behaviour
-    state.fc = " COLOR=#FFFFFF";
-    state.ff = " FACE=x";
+    set_motion(marquee("", "", "", ""), motion); // a confirmation that clears direction and behaviour
 
-    const std::optional<std::string> caption = Set_Motion(inputs, state);
+    const MotionKind kind = set_motion(inputs, motion);
 
-    EXPECT_EQ(motion_of(state), GetParam().expected);
-    EXPECT_EQ(state.fc + state.ff, " COLOR=#FFFFFF FACE=x");
+    EXPECT_EQ(motion_of(motion), GetParam().expected);
     if (inputs.blink)
-        EXPECT_EQ(caption, kBlinkCaption);
+        EXPECT_EQ(kind, MotionKind::blink);
     else if (keeps)
-        EXPECT_EQ(caption, kMarqueeCaption);
+        EXPECT_EQ(kind, MotionKind::marquee);
     else
-        EXPECT_EQ(caption, std::nullopt);
+        EXPECT_EQ(kind, MotionKind::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetMotionTest, testing::ValuesIn(kCases),
@@ -78,43 +78,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetMotionTest, testing::ValuesIn(kCases),
 
 TEST(SetMotion, UnknownDirectionOrBehaviourKeepsThePreviousFragment)
 {
-    TagState state;
-    Set_Motion(marquee("→", "止まる", "", ""), state);
-    Set_Motion(marquee("up", "往復ｘ", "", ""), state);
-    EXPECT_EQ(state.md, " DIRECTION=right");
-    EXPECT_EQ(state.mb, " BEHAVIOR=slide");
+    Motion state;
+    set_motion(marquee("→", "止まる", "", ""), state);
+    set_motion(marquee("up", "往復ｘ", "", ""), state);
+    EXPECT_EQ(state.direction, " DIRECTION=right");
+    EXPECT_EQ(state.behaviour, " BEHAVIOR=slide");
 
-    Set_Motion(marquee("", "動き", "", ""), state);
-    EXPECT_EQ(state.md + state.mb, "");
-    Set_Motion(marquee("up", "down", "", ""), state);
-    EXPECT_EQ(state.md + state.mb, "");
+    set_motion(marquee("", "動き", "", ""), state);
+    EXPECT_EQ(state.direction + state.behaviour, "");
+    set_motion(marquee("up", "down", "", ""), state);
+    EXPECT_EQ(state.direction + state.behaviour, "");
 }
 
 TEST(SetMotion, BlinkAfterMarqueeForgetsTheKeptDirection)
 {
-    TagState state;
-    Set_Motion(marquee("←", "連続", "", ""), state);
-    Set_Motion({true, false, "", "", "", ""}, state);
-    Set_Motion(marquee("up", "down", "", ""), state);
+    Motion state;
+    set_motion(marquee("←", "連続", "", ""), state);
+    set_motion({true, false, "", "", "", ""}, state);
+    set_motion(marquee("up", "down", "", ""), state);
     EXPECT_EQ(motion_of(state), "<MARQUEE WIDTH=100%></MARQUEE>");
 }
 
 TEST(SetMotion, MarqueeTagReadsInAttributeOrderInsideTheFontElement)
 {
-    TagState state;
-    Set_Motion(marquee("←", "止まる", "7", "80"), state);
-    EXPECT_EQ(Make_Tag({"", "", 0, 0, 1, 0, "hi"}, state),
+    Motion state;
+    set_motion(marquee("←", "止まる", "7", "80"), state);
+    EXPECT_EQ(make_tag({"", "", Check::off, Check::off, Check::on, Check::off, "hi"}, {"", state}),
               "<FONT><U><MARQUEE DIRECTION=left BEHAVIOR=slide SCROLLAMOUNT=7 WIDTH=80%>hi</MARQUEE></U></FONT>");
 }
 
-TEST(ClearMotion, EmptiesOnlyTheSevenMotionFragments)
+TEST(ClearMotion, EmptiesTheSevenMotionFragments)
 {
-    TagState state;
-    Set_Motion(marquee("←", "止まる", "7", "80"), state);
-    state.fc = " COLOR=#000000";
-    Clear_Motion(state);
-    EXPECT_EQ(motion_of(state), "");
-    EXPECT_EQ(state.fc, " COLOR=#000000");
+    Motion state;
+    set_motion(marquee("←", "止まる", "7", "80"), state);
+    clear_motion(state);
+    EXPECT_EQ(state, Motion{});
 }
 
 } // namespace

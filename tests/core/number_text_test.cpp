@@ -1,4 +1,4 @@
-#include "core/tag_state.h"
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class LeadingNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(LeadingNumberTest, ReadsTheLeadingDecimalNumber)
 {
-    EXPECT_DOUBLE_EQ(Leading_Number(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+    EXPECT_DOUBLE_EQ(leading_number(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,13 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LeadingNumber, HugeValuesReadAsInfinity)
 {
-    EXPECT_EQ(Leading_Number("1e400"), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Leading_Number("-1e99999999999999999999"), -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Leading_Number(std::string(400, '9')), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Leading_Number("0." + std::string(400, '0') + "1"), 0.0);
-    EXPECT_EQ(Leading_Number(std::string(400, '1') + "e-10"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leading_number("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leading_number("-1e99999999999999999999"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leading_number(std::string(400, '9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leading_number("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(leading_number(std::string(400, '1') + "e-10"), std::numeric_limits<double>::infinity());
     // More digits than an exponent cap would cover must not turn a tiny value huge.
-    EXPECT_EQ(Leading_Number("1" + std::string(20'000'000, '0') + "e-30000000"), 0.0);
+    EXPECT_EQ(leading_number("1" + std::string(20'000'000, '0') + "e-30000000"), 0.0);
 }
 
 TEST(LeadingNumber, IgnoresTheProcessLocale)
@@ -51,8 +51,8 @@ TEST(LeadingNumber, IgnoresTheProcessLocale)
     // A locale whose decimal separator is a comma must not change the reading.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
-    EXPECT_DOUBLE_EQ(Leading_Number("2.5"), 2.5);
-    EXPECT_DOUBLE_EQ(Leading_Number("2,5"), 2);
+    EXPECT_DOUBLE_EQ(leading_number("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(leading_number("2,5"), 2);
     std::setlocale(LC_ALL, saved.c_str());
     if (!switched)
         GTEST_SKIP() << "no comma-decimal locale is installed";

@@ -16,7 +16,7 @@ class DialogPlaceTest : public testing::TestWithParam<DialogPlaceCase> {};
 TEST_P(DialogPlaceTest, GoesAboveWhenItFitsElseBelow)
 {
     const DialogPlaceCase &c = GetParam();
-    const WindowPlace place = Dialog_Place(c.owner_left, c.owner_top, c.dialog_height);
+    const WindowPlace place = dialog_place(c.owner_left, c.owner_top, c.dialog_height);
     EXPECT_EQ(place.left, c.expected.left);
     EXPECT_EQ(place.top, c.expected.top);
 }
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartPlace, BottomEdgeSits400AboveTheScreensBottomAtTheLeft)
 {
-    const WindowPlace place = Start_Place(12000, 1080);
+    const WindowPlace place = start_place(12000, 1080);
     EXPECT_EQ(place.left, 0);
     EXPECT_EQ(place.top, 12000 - 1080 - 400);
 }

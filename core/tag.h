@@ -1,0 +1,43 @@
+// The tag being built and the rule that turns the user's choices into the
+// HTML text. No window is involved here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorvik {
+
+// A check box's state; only `on` counts as chosen.
+enum class Check { off, on, greyed };
+
+// What the main window's controls hold at the moment of the press.
+struct TagInputs {
+    std::string face;
+    std::string size;
+    Check bold = Check::off;
+    Check italic = Check::off;
+    Check underline = Check::off;
+    Check line_break = Check::off;
+    std::string body;
+};
+
+// The seven motion fragments, for example "<MARQUEE", " DIRECTION=left",
+// " BEHAVIOR=alternate", " SCROLLAMOUNT=5", " WIDTH=50%", ">", "</MARQUEE>".
+struct Motion {
+    std::string open, direction, behaviour, speed, width, open_end, close;
+    bool operator==(const Motion &) const = default;
+};
+
+// What the dialogs chose and what stays from one press to the next.
+struct TagState {
+    std::string color; // " COLOR=#RRGGBB" or empty
+    Motion motion;
+    bool operator==(const TagState &) const = default;
+};
+
+inline constexpr std::string_view face_placeholder = "テキストの種類";
+inline constexpr std::string_view size_placeholder = "ｻｲｽﾞ";
+
+std::string make_tag(const TagInputs &inputs, const TagState &state);
+
+} // namespace zorvik
