@@ -1,5 +1,5 @@
-#include "ui/Tag_w.h"
-#include "ui/platform.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
 #include "ui/start.h"
 
 #include <QApplication>
@@ -12,15 +12,15 @@ namespace {
 // While Qt starts, its messages are held back. When it cannot reach the
 // display it was told to use it aborts after several of them; say the first,
 // which names the cause, in one line and end with status 1 instead.
-QString first_start_message;
+QString firstStartMessage;
 
-void report_fatal_start(QtMsgType type, const QMessageLogContext &, const QString &message)
+void reportFatalStart(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (first_start_message.isEmpty())
-        first_start_message = message.section(QLatin1Char('\n'), 0, 0);
+    if (firstStartMessage.isEmpty())
+        firstStartMessage = message.section(QLatin1Char('\n'), 0, 0);
     if (type != QtFatalMsg)
         return;
-    std::fprintf(stderr, "zorvik: %s\n", qUtf8Printable(first_start_message));
+    std::fprintf(stderr, "zorvik: %s\n", qUtf8Printable(firstStartMessage));
     std::_Exit(1);
 }
 
@@ -28,20 +28,20 @@ void report_fatal_start(QtMsgType type, const QMessageLogContext &, const QStrin
 
 int main(int argc, char *argv[])
 {
-    if (!zorvik::ui::Prepare_Platform()) {
+    if (!zorvik::ui::preparePlatform()) {
         std::fputs("zorvik: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
         return 1;
     }
 
-    const QtMessageHandler previous = qInstallMessageHandler(report_fatal_start);
+    const QtMessageHandler previous = qInstallMessageHandler(reportFatalStart);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
 
-    zorvik::ui::Use_Program_Look();
+    zorvik::ui::useProgramLook();
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 
-    zorvik::ui::Tag_w window;
+    zorvik::ui::MainWindow window;
     window.show();
     return app.exec();
 }

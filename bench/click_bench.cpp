@@ -1,10 +1,10 @@
 // The make-tag click through the real main window on the offscreen platform:
-// the body sits in the text widget, Com1 is clicked, and the clipboard ends up
+// the body sits in the text widget, the make-tag button is clicked, and the clipboard ends up
 // holding the assembled text. Reading the body out of the widget is measured
-// alone beside it, since that is the part Make_Tag cannot make cheaper.
-#include "ui/Tag_w.h"
+// alone beside it, since that is the part make_tag cannot make cheaper.
 #include "ui/controls.h"
-#include "ui/platform.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,13 @@
 
 namespace {
 
-using zorvik::ui::Tag_w;
+using zorvik::ui::MainWindow;
+
+template <class T>
+T *control(const MainWindow &w, const char *name)
+{
+    return w.findChild<T *>(QLatin1String(name));
+}
 
 // Mixed ASCII, Japanese text, an emoji and a line break every 60 characters
 // or so, as a long pasted post would hold.
@@ -35,43 +41,43 @@ QString make_body(qsizetype size)
 }
 
 // One window for all sizes: each benchmark sets its body once.
-Tag_w &window()
+MainWindow &window()
 {
-    static Tag_w *instance = [] {
-        auto *w = new Tag_w;
-        w->Cbx1->setEditText(QStringLiteral("DejaVu Sans"));
-        w->Cbx2->setEditText(QStringLiteral("5"));
-        w->chkBold->Set_Value(1);
-        w->chkBR->Set_Value(1);
-        w->tag.fc = " COLOR=#FF8000";
+    static MainWindow *instance = [] {
+        auto *w = new MainWindow;
+        control<QComboBox>(*w, "faceBox")->setEditText(QStringLiteral("DejaVu Sans"));
+        control<QComboBox>(*w, "sizeBox")->setEditText(QStringLiteral("5"));
+        control<zorvik::ui::CheckBox>(*w, "boldButton")->setValue(zorvik::Check::on);
+        control<zorvik::ui::CheckBox>(*w, "lineBreakBox")->setValue(zorvik::Check::on);
         w->show();
         return w;
     }();
     return *instance;
 }
 
-void BM_Click(benchmark::State &bench)
+void BM_click(benchmark::State &bench)
 {
-    Tag_w &w = window();
-    w.Txt1->setPlainText(make_body(bench.range(0)));
+    MainWindow &w = window();
+    control<QPlainTextEdit>(w, "bodyEdit")->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
+    QPushButton *makeTag = control<QPushButton>(w, "makeTagButton");
     for (auto _ : bench)
-        w.Com1->click();
+        makeTag->click();
     const qsizetype held = QGuiApplication::clipboard()->text().size();
-    if (held != w.Txt2.size() || held < bench.range(0))
+    if (held != w.lastTag().size() || held < bench.range(0))
         bench.SkipWithError("the clipboard does not hold the assembled text");
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) * 2);
 }
 
-void BM_Read_Body(benchmark::State &bench)
+void BM_read_body(benchmark::State &bench)
 {
-    Tag_w &w = window();
-    w.Txt1->setPlainText(make_body(bench.range(0)));
+    QPlainTextEdit *body = control<QPlainTextEdit>(window(), "bodyEdit");
+    body->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
     for (auto _ : bench) {
         // Read as the click reads it.
-        QString body = w.Txt1->document()->toRawText();
-        benchmark::DoNotOptimize(body.data());
+        QString text = body->document()->toRawText();
+        benchmark::DoNotOptimize(text.data());
     }
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) * 2);
 }
@@ -81,8 +87,8 @@ constexpr std::int64_t kMiB = 1024 * 1024;
 // Sizes are in UTF-16 code units, as the widget holds them. A 1 Mi body still
 // fits in the caches and 16 Mi does not, so 32 Mi shows whether the growth
 // beyond that is linear.
-BENCHMARK(BM_Click)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Read_Body)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_click)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_read_body)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -90,7 +96,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    zorvik::ui::Use_Program_Look();
+    zorvik::ui::useProgramLook();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

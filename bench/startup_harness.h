@@ -2,7 +2,7 @@
 // exit. The two start-up benchmarks differ only in the window they build.
 #pragma once
 
-#include "ui/platform.h"
+#include "ui/fonts.h"
 #include "ui/start.h"
 
 #include <QApplication>
@@ -35,18 +35,18 @@ private:
     bool seen_ = false;
 };
 
-template <typename MakeWindow> int Run_To_First_Frame(int argc, char *argv[], MakeWindow make_window)
+template <typename MakeWindow> int runToFirstFrame(int argc, char *argv[], MakeWindow makeWindow)
 {
-    if (!zorvik::ui::Prepare_Platform()) {
+    if (!zorvik::ui::preparePlatform()) {
         std::fputs("no display\n", stderr);
         return 1;
     }
     QApplication app(argc, argv);
-    zorvik::ui::Use_Program_Look();
+    zorvik::ui::useProgramLook();
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 
-    std::unique_ptr<QWidget> window = make_window();
+    std::unique_ptr<QWidget> window = makeWindow();
     FirstFrame watch(window.get());
     window->show();
     return app.exec();

@@ -1,8 +1,8 @@
-// The colour dialog: palette, chosen-colour box and red-green-blue mixer.
+// The colour dialog: palette, chosen-colour box and red-green-blue mixer. It
+// reports what the user chose; the main window applies it.
 #pragma once
 
-#include "core/tag_state.h"
-
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -16,62 +16,41 @@ class QScrollBar;
 namespace zorvik::ui {
 
 class PictureBox;
-class Tag_w;
 
-class frmColorTable : public QWidget {
+class ColorDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCompactWidth = 2280; // outer, twips
-    static constexpr int kMixingWidth = 4455;
+    static constexpr int compactWidth = 2280; // outer, twips
+    static constexpr int mixingWidth = 4455;
 
-    // Created hidden; Form_Load runs here.
-    explicit frmColorTable(Tag_w &owner);
-    ~frmColorTable() override;
+    enum class Exit { Ok, NoColor, UseMixed, CloseBox };
+    Q_ENUM(Exit)
 
-    // Controls, in the order they are created.
-    std::array<PictureBox *, kPaletteSize> Pic1{};
-    QLabel *Label1 = nullptr;
-    PictureBox *Pic4 = nullptr;
-    QPushButton *comOk = nullptr;
-    QPushButton *comNo = nullptr;
-    QPushButton *comMake = nullptr;
-    QFrame *Line1 = nullptr;
-    std::array<PictureBox *, 3> Pic3{};
-    QLabel *Label3 = nullptr;
-    std::array<QScrollBar *, 3> HS1{};
-    QLabel *Label2 = nullptr;
-    QLabel *Label4 = nullptr;
-    PictureBox *Pic2 = nullptr;
-    QPushButton *comReset = nullptr;
-    QPushButton *comThis = nullptr;
+    // Created hidden, in the compact form, with the sliders at 255.
+    explicit ColorDialog(QWidget *parent = nullptr);
+    ~ColorDialog() override;
 
-    // The colour code of the mixer's current colour, six characters.
-    QString mixhex;
+    int formWidth() const { return formWidth_; }
+    // Fits the outer width again, once the window manager's frame is known.
+    void refitWidth();
 
-    // Outer width in twips, kept so that it can be fitted again once the
-    // window manager's frame is known.
-    void Set_Form_Width(int width);
-    int Form_Width() const { return form_width_; }
-    void Refit_Width();
+    // What every opening does before the dialog is placed and shown: the
+    // compact width, and after a use of the mixer the compact form's usable
+    // controls and black chosen-colour box.
+    void prepareOpening();
 
-    // What the main window does to the dialog on every opening, before it
-    // places and shows it.
-    void Prepare_Opening();
+    // The main window's Reset: the compact form, the sliders at 255 (the
+    // mixer follows) and a black chosen-colour box. The dialog stays hidden.
+    void resetControls();
 
-    // The main window's Reset: the compact form with its controls usable, the
-    // sliders at 255 (the mixer follows) and a black chosen-colour box. The
-    // dialog stays hidden.
-    void Reset_From_Main();
-
-    void Form_Load();
-    void Pic1_Click(int index);
-    void comOk_Click();
-    void comNo_Click();
-    void comMake_Click();
-    void comReset_Click();
-    void HS1_Change(int index);
-    void comThis_Click();
-    void Form_Unload();
+Q_SIGNALS:
+    // A swatch, or the mixed colour: its code, six digits RRGGBB.
+    void colorChosen(const QString &code);
+    void colorCleared();
+    // The colour that the main window's colour button is to show.
+    void buttonColorChosen(const QColor &color);
+    // Every way out; after CloseBox the dialog is to be discarded.
+    void left(zorvik::ui::ColorDialog::Exit how);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,14 +58,40 @@ protected:
 private:
     void createControls();
     void setTabOrders();
-    void connectHandlers();
-    void Mix_Color();
-    void End_Sub();
+    void setFormWidth(int width);
+    void showCompactForm();
     // OK, "色の作成≫" and "選んだ色": usable in the compact form only.
     void setCompactControlsEnabled(bool enabled);
+    void resetMixer();
+    void updateMixer();
+    void chooseSwatch(int index);
+    void accept();
+    void chooseNoColor();
+    void showMixer();
+    void useMixedColor();
+    void leave(Exit how);
 
-    Tag_w &owner_;
-    int form_width_ = kCompactWidth;
+    // In the order they are created.
+    std::array<PictureBox *, 32> swatches{};
+    QLabel *chosenLabel = nullptr;
+    PictureBox *chosenColor = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *noColorButton = nullptr;
+    QPushButton *makeColorButton = nullptr;
+    QFrame *separator = nullptr;
+    std::array<PictureBox *, 3> componentStrips{};
+    QLabel *lowLabel = nullptr;
+    std::array<QScrollBar *, 3> sliders{};
+    QLabel *highLabel = nullptr;
+    QLabel *mixedLabel = nullptr;
+    PictureBox *preview = nullptr;
+    QPushButton *mixerResetButton = nullptr;
+    QPushButton *useMixedButton = nullptr;
+
+    // The colour code of the mixer's current colour, six characters.
+    QString mixedHex;
+    // Outer width in twips, kept so that it can be fitted again.
+    int formWidth_ = compactWidth;
 };
 
 } // namespace zorvik::ui

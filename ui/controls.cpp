@@ -1,45 +1,92 @@
 #include "ui/controls.h"
 
+#include "ui/twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include <limits>
 #include <utility>
 
 namespace zorvik::ui {
 
-QLabel *Top_Label(const QString &caption, QWidget *parent)
+void layOut(std::initializer_list<ControlRow> rows)
 {
-    auto *label = new QLabel(caption, parent);
+    for (const ControlRow &row : rows) {
+        QWidget *control = row.control;
+        control->setObjectName(QLatin1String(row.objectName));
+        const QString caption = QString::fromUtf8(row.caption);
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setText(caption);
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(caption);
+        else if (auto *combo = qobject_cast<QComboBox *>(control))
+            combo->setEditText(caption);
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setText(caption);
+        if (row.twips.isEmpty()) {
+            control->move(px(row.twips.x()), px(row.twips.y()));
+            control->adjustSize();
+        } else {
+            control->setGeometry(px(row.twips));
+        }
+        if (*row.spokenName)
+            control->setAccessibleName(QString::fromUtf8(row.spokenName));
+        if (*row.tooltip) {
+            control->setToolTip(QString::fromUtf8(row.tooltip));
+            control->setAccessibleDescription(control->toolTip());
+        }
+    }
+}
+
+QLabel *topLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-// Qt numbers tri-state as 0 unchecked, 1 partial, 2 checked; the windows
-// speak 0 unchecked, 1 checked, 2 greyed.
-CheckBox::CheckBox(const QString &caption, Look look, QWidget *parent)
-    : QCheckBox(caption, parent), look_(look)
+QComboBox *typedComboBox(const QStringList &items, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
+    combo->setDuplicatesEnabled(true);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+// Greyed is Qt's partial state.
+CheckBox::CheckBox(Look look, QWidget *parent) : QCheckBox(parent), look_(look)
 {
     setTristate(true);
 }
 
-int CheckBox::Value() const
+Check CheckBox::value() const
 {
     switch (checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
+    case Qt::Checked: return Check::on;
+    case Qt::PartiallyChecked: return Check::greyed;
     case Qt::Unchecked: break;
     }
-    return 0;
+    return Check::off;
 }
 
-void CheckBox::Set_Value(int value)
+void CheckBox::setValue(Check value)
 {
-    setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    setCheckState(value == Check::on ? Qt::Checked : value == Check::greyed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 void CheckBox::nextCheckState()
@@ -63,12 +110,12 @@ void CheckBox::paintEvent(QPaintEvent *event)
     option.initFrom(this);
     option.text = text();
     option.features = QStyleOptionButton::None;
-    const int value = Value();
-    if (value != 0 || isDown())
+    const Check value = this->value();
+    if (value != Check::off || isDown())
         option.state |= QStyle::State_Sunken | QStyle::State_On;
     else
         option.state |= QStyle::State_Raised | QStyle::State_Off;
-    if (value == 2) // greyed: down, with a dimmed caption
+    if (value == Check::greyed) // down, with a dimmed caption
         option.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::Disabled, QPalette::ButtonText));
     painter.drawControl(QStyle::CE_PushButton, option);
 }
@@ -83,7 +130,7 @@ PictureBox::PictureBox(Border border, QWidget *parent) : QFrame(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureBox::Set_Fill(const QColor &fill)
+void PictureBox::setFill(const QColor &fill)
 {
     if (fill == fill_)
         return;
@@ -131,5 +178,25 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
     }
     QFrame::keyPressEvent(event);
 }
+
+QColor buttonFaceColor() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+
+QColor toQColor(ColorValue value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+void setFaceColor(QAbstractButton *button, const QColor &color)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, color);
+    // Keep the caption readable on dark faces; a disabled caption stays grey.
+    const QColor caption = color.lightnessF() < 0.5 ? Qt::white : Qt::black;
+    palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
+    button->setPalette(palette);
+}
+
+QColor faceColor(const QAbstractButton *button) { return button->palette().color(QPalette::Button); }
 
 } // namespace zorvik::ui

@@ -36,7 +36,7 @@ QPixmap draw(int size)
 
 } // namespace
 
-QIcon Program_Icon()
+QIcon programIcon()
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})

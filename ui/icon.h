@@ -5,6 +5,6 @@
 namespace zorvik::ui {
 
 // The program's icon, drawn at the sizes desktops ask for.
-QIcon Program_Icon();
+QIcon programIcon();
 
 } // namespace zorvik::ui

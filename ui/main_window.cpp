@@ -1,32 +1,41 @@
-#include "ui/Tag_w.h"
+#include "ui/main_window.h"
 
+#include "core/color.h"
 #include "core/placement.h"
+#include "ui/clipboard.h"
 #include "ui/controls.h"
-#include "ui/frmColorTable.h"
-#include "ui/frmMove.h"
+#include "ui/fonts.h"
 #include "ui/icon.h"
-#include "ui/platform.h"
+#include "ui/twips.h"
+#include "ui/x11_frame.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QPushButton>
 #include <QWindow>
-
-#include <functional>
 
 namespace zorvik::ui {
 namespace {
 
+constexpr char neutralMotionCaption[] = "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?";
+
+QString motionCaption(MotionKind kind)
+{
+    return kind == MotionKind::blink ? QStringLiteral("ブリンク！") : QStringLiteral("マーキー！");
+}
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
 // The toggles' captions stand for what they do, in Century or, since that is
 // rarely installed on Linux, a serif face of the same cut.
-QFont caption_font(qreal points, bool italic, bool underline)
+QFont captionFont(qreal points, bool italic, bool underline)
 {
     QFont font;
-    font.setFamilies(Installed_Only({QStringLiteral("Century"), QStringLiteral("Century Schoolbook"),
-                                     QStringLiteral("C059"), QStringLiteral("TeX Gyre Schola")}));
+    font.setFamilies(installedOnly({QStringLiteral("Century"), QStringLiteral("Century Schoolbook"),
+                                    QStringLiteral("C059"), QStringLiteral("TeX Gyre Schola")}));
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(points);
     font.setBold(true);
@@ -38,7 +47,7 @@ QFont caption_font(qreal points, bool italic, bool underline)
 // The body as typed: toPlainText() would also turn no-break spaces into
 // blanks. Only the text box's own line breaks (Enter gives U+2029,
 // Shift+Enter U+2028) become line feeds.
-QString body_text(const QPlainTextEdit *box)
+QString bodyText(const QPlainTextEdit *box)
 {
     QString text = box->document()->toRawText();
     for (QChar &c : text) {
@@ -48,215 +57,223 @@ QString body_text(const QPlainTextEdit *box)
     return text;
 }
 
+// A dialog closed by its close box is still inside its close event: it is
+// forgotten at once and deleted once that event is done.
+template <class Dialog>
+void discard(std::unique_ptr<Dialog> &dialog)
+{
+    dialog.release()->deleteLater();
+}
+
 } // namespace
 
-Tag_w::Tag_w(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Zorvik"));
-    setWindowIcon(Program_Icon());
-    resize(Px(kClientWidth), Px(kClientHeight));
+    setWindowIcon(programIcon());
+    resize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
-    comColor->setFocus();
-    Form_Load();
+    colorButton->setFocus();
+    applyWithFrame(this, [this] {
+        const WindowPlace start = start_place(screenHeight(this), outerGeometry(this).height);
+        moveOuter(this, start.left, start.top);
+    });
 }
 
-Tag_w::~Tag_w()
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls()
 {
-    delete move_;
-    delete colorTable_;
-}
+    using Look = CheckBox::Look;
+    const QStringList sizes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                               QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    layOut({
+        {colorButton = new QPushButton(this), "colorButton", {30, 30, 330, 330}, "色", "", "色"},
+        {boldButton = new CheckBox(Look::Graphical, this), "boldButton", {405, 30, 330, 330}, "B", "太いのが好き？",
+         "太字"},
+        {italicButton = new CheckBox(Look::Graphical, this), "italicButton", {780, 30, 330, 330}, "I",
+         "斜に構えるのもいいかも", "斜体"},
+        {underlineButton = new CheckBox(Look::Graphical, this), "underlineButton", {1155, 30, 330, 330}, "U", "",
+         "下線"},
+        {faceBox = typedComboBox(installedFontFamilies(), this), "faceBox", {1575, 60, 2055, 300},
+         face_placeholder.data(), "種類を選んでね", "文字の種類"},
+        {sizeBox = typedComboBox(sizes, this), "sizeBox", {3675, 60, 765, 300}, size_placeholder.data(),
+         "サイズを選んでね", "文字の大きさ"},
+        {makeTagButton = new QPushButton(this), "makeTagButton", {4530, 45, 855, 330}, "タグ作成",
+         "タグを作ってコピーもします", "タグ作成"},
+        {bodyEdit = new QPlainTextEdit(this), "bodyEdit", {45, 390, 2475, 300}, "", "", "タグにする文字"},
+        {motionButton = new QPushButton(this), "motionButton", {2550, 375, 1200, 330}, neutralMotionCaption, "",
+         "ブリンクとマーキー"},
+        {lineBreakBox = new CheckBox(Look::Standard, this), "lineBreakBox", {3810, 345, 855, 375}, "改行",
+         "Ｇｅｏの掲示板対策", "改行"},
+        {resetButton = new QPushButton(this), "resetButton", {4530, 375, 855, 330}, "リセット", "やり直すの？",
+         "リセット"},
+    });
+    boldButton->setFont(captionFont(11.25, false, false));
+    italicButton->setFont(captionFont(11.25, true, false));
+    underlineButton->setFont(captionFont(9.75, false, true));
 
-void Tag_w::createControls()
-{
-    comColor = new QPushButton(QStringLiteral("色"), this);
-    Place(comColor, 30, 30, 330, 330);
-    Describe(comColor, QStringLiteral("色"));
-
-    chkBold = new CheckBox(QStringLiteral("B"), CheckBox::Look::Graphical, this);
-    Place(chkBold, 405, 30, 330, 330);
-    chkBold->setFont(caption_font(11.25, false, false));
-    Describe(chkBold, QStringLiteral("太字"), QStringLiteral("太いのが好き？"));
-
-    chkItalic = new CheckBox(QStringLiteral("I"), CheckBox::Look::Graphical, this);
-    Place(chkItalic, 780, 30, 330, 330);
-    chkItalic->setFont(caption_font(11.25, true, false));
-    Describe(chkItalic, QStringLiteral("斜体"), QStringLiteral("斜に構えるのもいいかも"));
-
-    chkUnder = new CheckBox(QStringLiteral("U"), CheckBox::Look::Graphical, this);
-    Place(chkUnder, 1155, 30, 330, 330);
-    chkUnder->setFont(caption_font(9.75, false, true));
-    Describe(chkUnder, QStringLiteral("下線"));
-
-    Cbx1 = new QComboBox(this);
-    Place(Cbx1, 1575, 60, 2055, 300);
-    Describe(Cbx1, QStringLiteral("文字の種類"), QStringLiteral("種類を選んでね"));
-
-    Cbx2 = new QComboBox(this);
-    Place(Cbx2, 3675, 60, 765, 300);
-    Make_Typed_Combo(Cbx2, QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                       QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                       QStringLiteral("7")},
-                     Text_Of(kSizePlaceholder));
-    Describe(Cbx2, QStringLiteral("文字の大きさ"), QStringLiteral("サイズを選んでね"));
-
-    Com1 = new QPushButton(QStringLiteral("タグ作成"), this);
-    Place(Com1, 4530, 45, 855, 330);
-    Describe(Com1, QStringLiteral("タグ作成"), QStringLiteral("タグを作ってコピーもします"));
-
-    Txt1 = new QPlainTextEdit(this);
-    Place(Txt1, 45, 390, 2475, 300);
-    Txt1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Txt1->setTabChangesFocus(true);
+    bodyEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bodyEdit->setTabChangesFocus(true);
     // Wrapping only at word boundaries takes quadratic time on a long run
     // without one (a pasted URL or a minified page); Japanese text breaks
     // anywhere anyway.
-    Txt1->setWordWrapMode(QTextOption::WrapAnywhere);
-    Txt1->setFont(Japanese_Font(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
-    Describe(Txt1, QStringLiteral("タグにする文字"));
+    bodyEdit->setWordWrapMode(QTextOption::WrapAnywhere);
+    bodyEdit->setFont(japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
 
-    comMove = new QPushButton(Text_Of(kMotionNeutralCaption), this);
-    Place(comMove, 2550, 375, 1200, 330);
-    Describe(comMove, QStringLiteral("ブリンクとマーキー"));
-
-    chkBR = new CheckBox(QStringLiteral("改行"), CheckBox::Look::Standard, this);
-    Place(chkBR, 3810, 345, 855, 375);
-    Describe(chkBR, QStringLiteral("改行"), QStringLiteral("Ｇｅｏの掲示板対策"));
-
-    Reset = new QPushButton(QStringLiteral("リセット"), this);
-    Place(Reset, 4530, 375, 855, 330);
-    Describe(Reset, QStringLiteral("リセット"), QStringLiteral("やり直すの？"));
-
-    connect(comColor, &QPushButton::clicked, this, &Tag_w::comColor_Click);
-    connect(Com1, &QPushButton::clicked, this, &Tag_w::Com1_Click);
-    connect(comMove, &QPushButton::clicked, this, &Tag_w::comMove_Click);
-    connect(Reset, &QPushButton::clicked, this, &Tag_w::Reset_Click);
+    connect(colorButton, &QPushButton::clicked, this, &MainWindow::chooseColor);
+    connect(makeTagButton, &QPushButton::clicked, this, &MainWindow::makeTag);
+    connect(motionButton, &QPushButton::clicked, this, &MainWindow::chooseMotion);
+    connect(resetButton, &QPushButton::clicked, this, &MainWindow::reset);
 }
 
-void Tag_w::setTabOrders()
+void MainWindow::setTabOrders()
 {
-    QWidget *const order[] = {comColor, chkBold, chkItalic, chkUnder, Cbx1, Cbx2,
-                              Txt1, comMove, chkBR, Com1, Reset};
+    QWidget *const order[] = {colorButton, boldButton, italicButton, underlineButton, faceBox, sizeBox,
+                              bodyEdit,    motionButton, lineBreakBox, makeTagButton, resetButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void Tag_w::Form_Load()
+ColorDialog &MainWindow::ensureColorDialog()
 {
-    Apply_With_Frame(this, [this] {
-        const WindowPlace start = Start_Place(Screen_Height(this), Outer_Geometry(this).height);
-        Move_Outer(this, start.left, start.top);
-    });
-    Make_Typed_Combo(Cbx1, Installed_Font_Families(), Text_Of(kFacePlaceholder));
+    if (!colorDialog_) {
+        colorDialog_ = std::make_unique<ColorDialog>();
+        ColorDialog *dialog = colorDialog_.get();
+        connect(dialog, &ColorDialog::colorChosen, this, &MainWindow::useColor);
+        connect(dialog, &ColorDialog::colorCleared, this, &MainWindow::clearColor);
+        connect(dialog, &ColorDialog::buttonColorChosen, this, &MainWindow::showButtonColor);
+        connect(dialog, &ColorDialog::left, this, &MainWindow::colorDialogLeft);
+    }
+    return *colorDialog_;
 }
 
-frmColorTable *Tag_w::Color_Table_If_Any() const { return colorTable_; }
-frmMove *Tag_w::Move_If_Any() const { return move_; }
-
-frmColorTable &Tag_w::Color_Table()
+MotionDialog &MainWindow::ensureMotionDialog()
 {
-    if (!colorTable_)
-        colorTable_ = new frmColorTable(*this);
-    return *colorTable_;
+    if (!motionDialog_) {
+        motionDialog_ = std::make_unique<MotionDialog>();
+        connect(motionDialog_.get(), &MotionDialog::motionChosen, this, &MainWindow::applyMotion);
+        connect(motionDialog_.get(), &MotionDialog::left, this, &MainWindow::motionDialogLeft);
+    }
+    return *motionDialog_;
 }
 
-frmMove &Tag_w::Move()
+void MainWindow::chooseColor()
 {
-    if (!move_)
-        move_ = new frmMove(*this);
-    return *move_;
+    ColorDialog &dialog = ensureColorDialog();
+    dialog.prepareOpening();
+    openDialog(&dialog);
 }
 
-void Tag_w::Discard(QWidget *dialog)
-{
-    if (dialog == colorTable_)
-        colorTable_ = nullptr;
-    if (dialog == move_)
-        move_ = nullptr;
-    dialog->deleteLater();
-}
+void MainWindow::chooseMotion() { openDialog(&ensureMotionDialog()); }
 
-void Tag_w::comColor_Click()
+void MainWindow::openDialog(QWidget *dialog)
 {
-    frmColorTable &dialog = Color_Table();
-    dialog.Prepare_Opening();
-    openDialog(&dialog, [&dialog] { dialog.Refit_Width(); });
-}
-
-void Tag_w::comMove_Click() { openDialog(&Move(), {}); }
-
-void Tag_w::openDialog(QWidget *dialog, std::function<void()> fit)
-{
-    const Outer self = Outer_Geometry(this);
-    Apply_With_Frame(dialog, [dialog, self, fit = std::move(fit)] {
-        if (fit)
-            fit();
-        const WindowPlace where = Dialog_Place(self.left, self.top, Outer_Geometry(dialog).height);
-        Move_Outer(dialog, where.left, where.top);
+    const OuterGeometry self = outerGeometry(this);
+    auto *color = qobject_cast<ColorDialog *>(dialog);
+    applyWithFrame(dialog, [dialog, color, self] {
+        if (color)
+            color->refitWidth();
+        const WindowPlace where = dialog_place(self.left, self.top, outerGeometry(dialog).height);
+        moveOuter(dialog, where.left, where.top);
     });
     // The dialogs are top-level windows of their own, so that disabling this
     // window leaves them usable; the window manager still keeps them with it.
     dialog->winId();
     if (QWindow *handle = dialog->windowHandle())
         handle->setTransientParent(window()->windowHandle());
-    Prepare_Tool_Window(dialog);
+    prepareToolWindow(dialog);
     dialog->show();
     dialog->activateWindow();
     setEnabled(false);
 }
 
-void Tag_w::Com1_Click()
+void MainWindow::useColor(const QString &code) { tag_.color = color_fragment(code.toStdString()); }
+
+void MainWindow::clearColor()
+{
+    tag_.color.clear();
+    // No colour is chosen now, and the button says so.
+    setFaceColor(colorButton, buttonFaceColor());
+}
+
+void MainWindow::showButtonColor(const QColor &color) { setFaceColor(colorButton, color); }
+
+void MainWindow::colorDialogLeft(ColorDialog::Exit how)
+{
+    setEnabled(true);
+    if (how == ColorDialog::Exit::CloseBox)
+        discard(colorDialog_);
+}
+
+void MainWindow::applyMotion(const MotionInputs &inputs)
+{
+    const MotionKind kind = set_motion(inputs, tag_.motion);
+    if (kind != MotionKind::none)
+        motionButton->setText(motionCaption(kind));
+}
+
+void MainWindow::motionDialogLeft(MotionDialog::Exit how)
+{
+    if (how == MotionDialog::Exit::CloseBox) {
+        clear_motion(tag_.motion);
+        // With the fragments gone the button would otherwise name an effect
+        // the next tag no longer carries.
+        motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+    }
+    setEnabled(true);
+    if (how == MotionDialog::Exit::CloseBox)
+        discard(motionDialog_);
+}
+
+void MainWindow::makeTag()
 {
     const TagInputs inputs{
-        Cbx1->currentText().toStdString(),
-        Cbx2->currentText().toStdString(),
-        chkBold->Value(),
-        chkItalic->Value(),
-        chkUnder->Value(),
-        chkBR->Value(),
-        body_text(Txt1).toStdString(),
+        faceBox->currentText().toStdString(),
+        sizeBox->currentText().toStdString(),
+        boldButton->value(),
+        italicButton->value(),
+        underlineButton->value(),
+        lineBreakBox->value(),
+        bodyText(bodyEdit).toStdString(),
     };
-    Txt2 = QString::fromStdString(Make_Tag(inputs, tag));
-    Put_On_Clipboard(Txt2);
+    lastTag_ = QString::fromStdString(make_tag(inputs, tag_));
+    putOnClipboard(lastTag_);
 }
 
-void Tag_w::Reset_Click()
+void MainWindow::reset()
 {
-    for (CheckBox *check : {chkBold, chkItalic, chkUnder, chkBR})
-        check->Set_Value(0);
-    Cbx1->setEditText(Text_Of(kFacePlaceholder));
-    Cbx2->setEditText(Text_Of(kSizePlaceholder));
-    Set_Face_Color(comColor, Button_Face_Color());
-    comMove->setText(Text_Of(kMotionNeutralCaption));
-    Txt1->clear();
-    Txt2.clear();
+    for (CheckBox *check : {boldButton, italicButton, underlineButton, lineBreakBox})
+        check->setValue(Check::off);
+    faceBox->setEditText(text(face_placeholder));
+    sizeBox->setEditText(text(size_placeholder));
+    setFaceColor(colorButton, buttonFaceColor());
+    motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+    bodyEdit->clear();
+    lastTag_.clear();
 
-    Move().Reset_From_Main();
-    Color_Table().Reset_From_Main();
+    ensureMotionDialog().resetControls();
+    ensureColorDialog().resetControls();
 
-    Clear_Motion(tag);
+    clear_motion(tag_.motion);
     // The colour button now shows no colour, so the next tag carries none.
-    tag.fc.clear();
+    tag_.color.clear();
 }
 
-void Tag_w::Form_Unload()
-{
-    if (move_)
-        move_->close();
-    if (colorTable_)
-        colorTable_->close();
-}
-
-void Tag_w::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // While a dialog is shown this window is disabled and refuses to close.
     if (!isEnabled()) {
         event->ignore();
         return;
     }
-    Form_Unload();
+    if (motionDialog_)
+        motionDialog_->close();
+    if (colorDialog_)
+        colorDialog_->close();
     event->accept();
 }
 

@@ -1,13 +1,15 @@
 // The main window: style inputs, the body text, make-tag and Reset; owner of
-// the tag state; opens and places the two dialogs.
+// the tag state; opens, places and applies the two dialogs.
 #pragma once
 
-#include "core/tag_state.h"
+#include "core/tag.h"
+#include "ui/color_dialog.h"
+#include "ui/motion_dialog.h"
 
-#include <QPointer>
-#include <functional>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -16,55 +18,38 @@ class QPushButton;
 namespace zorvik::ui {
 
 class CheckBox;
-class frmColorTable;
-class frmMove;
 
-class Tag_w : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 5400; // twips
-    static constexpr int kClientHeight = 705;
+    static constexpr int clientWidth = 5400; // twips
+    static constexpr int clientHeight = 705;
 
-    // Form_Load runs here; the window is placed but not shown.
-    explicit Tag_w(QWidget *parent = nullptr);
-    ~Tag_w() override;
+    // Placed at the bottom left of the screen, with the face list filled; not
+    // shown yet.
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    // The fragments of the tag being built; the dialogs write theirs directly.
-    TagState tag;
-    // The last assembled text; never shown.
-    QString Txt2;
+    const TagState &tagState() const { return tag_; }
+    // The text of the last make-tag press; never shown.
+    const QString &lastTag() const { return lastTag_; }
 
-    // Controls, in the order they are created.
-    QPushButton *comColor = nullptr;
-    CheckBox *chkBold = nullptr;
-    CheckBox *chkItalic = nullptr;
-    CheckBox *chkUnder = nullptr;
-    QComboBox *Cbx1 = nullptr;
-    QComboBox *Cbx2 = nullptr;
-    QPushButton *Com1 = nullptr;
-    QPlainTextEdit *Txt1 = nullptr;
-    QPushButton *comMove = nullptr;
-    CheckBox *chkBR = nullptr;
-    QPushButton *Reset = nullptr;
+    // The dialogs as far as they exist: none before first use and after a
+    // close with the close box.
+    ColorDialog *colorDialog() const { return colorDialog_.get(); }
+    MotionDialog *motionDialog() const { return motionDialog_.get(); }
 
-    // The dialogs as far as they exist (null before first use and after a
-    // close with the close box).
-    frmColorTable *Color_Table_If_Any() const;
-    frmMove *Move_If_Any() const;
+public Q_SLOTS:
+    void chooseColor();
+    void chooseMotion();
+    void makeTag();
+    void reset();
 
-    // The dialog, created (and its Form_Load run) if it does not exist yet.
-    frmColorTable &Color_Table();
-    frmMove &Move();
-
-    // A dialog closed with its close box: forget it now, delete it later.
-    void Discard(QWidget *dialog);
-
-    void Form_Load();
-    void comColor_Click();
-    void comMove_Click();
-    void Com1_Click();
-    void Reset_Click();
-    void Form_Unload();
+    // What the dialogs report.
+    void useColor(const QString &code); // six digits RRGGBB
+    void clearColor();
+    void showButtonColor(const QColor &color);
+    void applyMotion(const zorvik::MotionInputs &inputs);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -72,10 +57,30 @@ protected:
 private:
     void createControls();
     void setTabOrders();
-    void openDialog(QWidget *dialog, std::function<void()> fit);
+    ColorDialog &ensureColorDialog();
+    MotionDialog &ensureMotionDialog();
+    void openDialog(QWidget *dialog);
+    void colorDialogLeft(ColorDialog::Exit how);
+    void motionDialogLeft(MotionDialog::Exit how);
 
-    QPointer<frmColorTable> colorTable_;
-    QPointer<frmMove> move_;
+    TagState tag_;
+    QString lastTag_;
+
+    // In the order they are created.
+    QPushButton *colorButton = nullptr;
+    CheckBox *boldButton = nullptr;
+    CheckBox *italicButton = nullptr;
+    CheckBox *underlineButton = nullptr;
+    QComboBox *faceBox = nullptr;
+    QComboBox *sizeBox = nullptr;
+    QPushButton *makeTagButton = nullptr;
+    QPlainTextEdit *bodyEdit = nullptr;
+    QPushButton *motionButton = nullptr;
+    CheckBox *lineBreakBox = nullptr;
+    QPushButton *resetButton = nullptr;
+
+    std::unique_ptr<ColorDialog> colorDialog_;
+    std::unique_ptr<MotionDialog> motionDialog_;
 };
 
 } // namespace zorvik::ui

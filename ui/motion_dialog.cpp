@@ -1,9 +1,7 @@
-#include "ui/frmMove.h"
+#include "ui/motion_dialog.h"
 
-#include "core/tag_state.h"
-#include "ui/Tag_w.h"
 #include "ui/controls.h"
-#include "ui/platform.h"
+#include "ui/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,7 +15,7 @@
 namespace zorvik::ui {
 namespace {
 
-QLineEdit *unlimited_line_edit(QWidget *parent)
+QLineEdit *unlimitedLineEdit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
@@ -49,158 +47,100 @@ protected:
     }
 };
 
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
 } // namespace
 
 // A plain top-level window rather than a QDialog, so that Escape closes
 // nothing and Enter presses no button.
-frmMove::frmMove(Tag_w &owner)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner)
+MotionDialog::MotionDialog(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("ブリンク？マーキー？"));
-    setFixedSize(Px(kClientWidth), Px(kClientHeight));
+    setFixedSize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
-    Form_Load();
+    unselectOptions();
 }
 
-frmMove::~frmMove() = default;
+MotionDialog::~MotionDialog() = default;
 
-void frmMove::createControls()
+void MotionDialog::createControls()
 {
-    optBlink = new OptionButton(QStringLiteral("ブリンク（点滅）：NN向け"), this);
-    Place(optBlink, 45, 75, 2175, 180);
-    Describe(optBlink, QStringLiteral("ブリンク"), QStringLiteral("ＩＥは対応してません"));
+    layOut({
+        {blinkOption = new OptionButton(this), "blinkOption", {45, 75, 2175, 180}, "ブリンク（点滅）：NN向け",
+         "ＩＥは対応してません", "ブリンク"},
+        {marqueeOption = new OptionButton(this), "marqueeOption", {45, 360, 2535, 180}, "マーキー（ｽｸﾛｰﾙ）：ＩＥ向け",
+         "ネスケでは対応してません", "マーキー"},
+        {okButton = new QPushButton(this), "okButton", {2850, 90, 735, 350}, "OK", "", "OK"},
+        {directionBox = typedComboBox({QStringLiteral("←"), QStringLiteral("→")}, this), "directionBox",
+         {165, 600, 735, 300}, direction_placeholder.data(), "", "方向"},
+        {behaviourBox = typedComboBox({QStringLiteral("往復"), QStringLiteral("連続"), QStringLiteral("止まる")}, this),
+         "behaviourBox", {1005, 600, 855, 300}, behaviour_placeholder.data(), "", "動き"},
+        {speedLabel = topLabel(this), "speedLabel", {1920, 645, 375, 255}, "速さ"},
+        {speedEdit = unlimitedLineEdit(this), "speedEdit", {2295, 600, 375, 270}, "", "", "速さ"},
+        {widthLabel = topLabel(this), "widthLabel", {2760, 645, 255, 255}, "幅"},
+        {widthEdit = unlimitedLineEdit(this), "widthEdit", {2985, 600, 495, 270}, "", "", "幅（パーセント）"},
+        {percentLabel = topLabel(this), "percentLabel", {3510, 630, 255, 255}, "%"},
+    });
+    // At creation the width box alone of the marquee inputs is usable.
+    setMarqueeInputsEnabled(false);
+    widthEdit->setEnabled(true);
 
-    optMark = new OptionButton(QStringLiteral("マーキー（ｽｸﾛｰﾙ）：ＩＥ向け"), this);
-    Place(optMark, 45, 360, 2535, 180);
-    Describe(optMark, QStringLiteral("マーキー"), QStringLiteral("ネスケでは対応してません"));
-
-    comOk = new QPushButton(QStringLiteral("OK"), this);
-    Place(comOk, 2850, 90, 735, 350);
-    Describe(comOk, QStringLiteral("OK"));
-
-    cbxMd = new QComboBox(this);
-    Place(cbxMd, 165, 600, 735, 300);
-    Make_Typed_Combo(cbxMd, {QStringLiteral("←"), QStringLiteral("→")}, Text_Of(kDirectionPlaceholder));
-    cbxMd->setEnabled(false);
-    Describe(cbxMd, QStringLiteral("方向"));
-
-    cbxMb = new QComboBox(this);
-    Place(cbxMb, 1005, 600, 855, 300);
-    Make_Typed_Combo(cbxMb, {QStringLiteral("往復"), QStringLiteral("連続"), QStringLiteral("止まる")},
-                     Text_Of(kBehaviourPlaceholder));
-    cbxMb->setEnabled(false);
-    Describe(cbxMb, QStringLiteral("動き"));
-
-    Lab3[0] = Top_Label(QStringLiteral("速さ"), this);
-    Place(Lab3[0], 1920, 645, 375, 255);
-    Lab3[0]->setEnabled(false);
-
-    txtSp = unlimited_line_edit(this);
-    Place(txtSp, 2295, 600, 375, 270);
-    txtSp->setEnabled(false);
-    Describe(txtSp, QStringLiteral("速さ"));
-
-    Lab3[2] = Top_Label(QStringLiteral("幅"), this);
-    Place(Lab3[2], 2760, 645, 255, 255);
-    Lab3[2]->setEnabled(false);
-
-    txtWidth = unlimited_line_edit(this);
-    Place(txtWidth, 2985, 600, 495, 270);
-    Describe(txtWidth, QStringLiteral("幅（パーセント）"));
-
-    Lab3[3] = Top_Label(QStringLiteral("%"), this);
-    Place(Lab3[3], 3510, 630, 255, 255);
-    Lab3[3]->setEnabled(false);
-
-    connect(optBlink, &QRadioButton::clicked, this, &frmMove::optBlink_Click);
-    connect(optMark, &QRadioButton::clicked, this, &frmMove::optMark_Click);
-    connect(comOk, &QPushButton::clicked, this, &frmMove::comOk_Click);
+    connect(blinkOption, &QRadioButton::clicked, this, [this] { setMarqueeInputsEnabled(false); });
+    connect(marqueeOption, &QRadioButton::clicked, this, [this] { setMarqueeInputsEnabled(true); });
+    connect(okButton, &QPushButton::clicked, this, &MotionDialog::accept);
 }
 
 // Not the order on screen: the speed box comes before the combo boxes, and
 // the width box after OK.
-void frmMove::setTabOrders()
+void MotionDialog::setTabOrders()
 {
-    QWidget *const order[] = {optBlink, optMark, txtSp, cbxMb, cbxMd, comOk, txtWidth};
+    QWidget *const order[] = {blinkOption, marqueeOption, speedEdit, behaviourBox, directionBox, okButton, widthEdit};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void frmMove::Unselect_Options()
+void MotionDialog::unselectOptions()
 {
-    unselect(optMark);
-    unselect(optBlink);
+    unselect(marqueeOption);
+    unselect(blinkOption);
 }
 
-void frmMove::Reset_From_Main()
+void MotionDialog::resetControls()
 {
-    cbxMb->setEditText(Text_Of(kBehaviourPlaceholder));
-    cbxMb->setEnabled(false);
-    cbxMd->setEditText(Text_Of(kDirectionPlaceholder));
-    cbxMd->setEnabled(false);
-    txtSp->clear();
-    txtSp->setEnabled(false);
-    txtWidth->clear();
-    for (int index : {0, 2, 3})
-        Lab3[std::size_t(index)]->setEnabled(false);
-    Unselect_Options();
+    behaviourBox->setEditText(text(behaviour_placeholder));
+    behaviourBox->setEnabled(false);
+    directionBox->setEditText(text(direction_placeholder));
+    directionBox->setEnabled(false);
+    speedEdit->clear();
+    speedEdit->setEnabled(false);
+    widthEdit->clear();
+    for (QLabel *label : {speedLabel, widthLabel, percentLabel})
+        label->setEnabled(false);
+    unselectOptions();
 }
 
-void frmMove::Form_Load() { Unselect_Options(); }
-
-void frmMove::optBlink_Click() { Marquee_Off(); }
-
-void frmMove::optMark_Click() { Marquee_On(); }
-
-std::array<QWidget *, 7> frmMove::marqueeInputs() const
+void MotionDialog::setMarqueeInputsEnabled(bool enabled)
 {
-    return {cbxMd, cbxMb, Lab3[0], Lab3[2], Lab3[3], txtWidth, txtSp};
+    for (QWidget *input : std::initializer_list<QWidget *>{directionBox, behaviourBox, speedLabel, widthLabel,
+                                                           percentLabel, widthEdit, speedEdit})
+        input->setEnabled(enabled);
 }
 
-void frmMove::Marquee_On()
+void MotionDialog::accept()
 {
-    for (QWidget *input : marqueeInputs())
-        input->setEnabled(true);
-}
-
-void frmMove::Marquee_Off()
-{
-    for (QWidget *input : marqueeInputs())
-        input->setEnabled(false);
-}
-
-void frmMove::comOk_Click()
-{
-    const MotionInputs inputs{
-        optBlink->isChecked(),
-        optMark->isChecked(),
-        cbxMd->currentText().toStdString(),
-        cbxMb->currentText().toStdString(),
-        txtSp->text().toStdString(),
-        txtWidth->text().toStdString(),
-    };
-    if (const auto caption = Set_Motion(inputs, owner_.tag))
-        owner_.comMove->setText(QString::fromStdString(*caption));
-    owner_.setEnabled(true);
+    Q_EMIT motionChosen({blinkOption->isChecked(), marqueeOption->isChecked(),
+                         directionBox->currentText().toStdString(), behaviourBox->currentText().toStdString(),
+                         speedEdit->text().toStdString(), widthEdit->text().toStdString()});
+    Q_EMIT left(Exit::Ok);
     hide();
 }
 
-void frmMove::Form_Unload()
+void MotionDialog::closeEvent(QCloseEvent *event)
 {
-    Clear_Motion(owner_.tag);
-    // With the fragments gone the button would otherwise name an effect the
-    // next tag no longer carries.
-    owner_.comMove->setText(Text_Of(kMotionNeutralCaption));
-    owner_.setEnabled(true);
-}
-
-void frmMove::closeEvent(QCloseEvent *event)
-{
-    Form_Unload();
     event->accept();
-    owner_.Discard(this);
+    Q_EMIT left(Exit::CloseBox);
 }
 
 } // namespace zorvik::ui

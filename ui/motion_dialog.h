@@ -1,5 +1,8 @@
-// The motion dialog: blink, or a marquee with its settings.
+// The motion dialog: blink, or a marquee with its settings. It reports what
+// the user chose; the main window applies it.
 #pragma once
+
+#include "core/motion.h"
 
 #include <QWidget>
 
@@ -13,38 +16,29 @@ class QRadioButton;
 
 namespace zorvik::ui {
 
-class Tag_w;
-
-class frmMove : public QWidget {
+class MotionDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 3630; // twips
-    static constexpr int kClientHeight = 915;
+    static constexpr int clientWidth = 3630; // twips
+    static constexpr int clientHeight = 915;
 
-    // Created hidden; Form_Load runs here.
-    explicit frmMove(Tag_w &owner);
-    ~frmMove() override;
+    enum class Exit { Ok, CloseBox };
+    Q_ENUM(Exit)
 
-    // Controls, in the order they are created. Lab3 has no member 1.
-    QRadioButton *optBlink = nullptr;
-    QRadioButton *optMark = nullptr;
-    QPushButton *comOk = nullptr;
-    QComboBox *cbxMd = nullptr;
-    QComboBox *cbxMb = nullptr;
-    std::array<QLabel *, 4> Lab3{};
-    QLineEdit *txtSp = nullptr;
-    QLineEdit *txtWidth = nullptr;
+    // Created hidden, neither option selected.
+    explicit MotionDialog(QWidget *parent = nullptr);
+    ~MotionDialog() override;
 
     // The main window's Reset: placeholders and empty texts, the marquee
     // inputs disabled but for the width box, which keeps its enabled state,
     // and neither option selected. The dialog stays hidden.
-    void Reset_From_Main();
+    void resetControls();
 
-    void Form_Load();
-    void optBlink_Click();
-    void optMark_Click();
-    void comOk_Click();
-    void Form_Unload();
+Q_SIGNALS:
+    // OK: what the dialog's controls hold.
+    void motionChosen(const zorvik::MotionInputs &inputs);
+    // Every way out; after CloseBox the dialog is to be discarded.
+    void left(zorvik::ui::MotionDialog::Exit how);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,13 +46,21 @@ protected:
 private:
     void createControls();
     void setTabOrders();
-    void Unselect_Options();
-    void Marquee_On();
-    void Marquee_Off();
-    // The marquee inputs, in the order they are enabled and disabled.
-    std::array<QWidget *, 7> marqueeInputs() const;
+    void unselectOptions();
+    void setMarqueeInputsEnabled(bool enabled);
+    void accept();
 
-    Tag_w &owner_;
+    // In the order they are created.
+    QRadioButton *blinkOption = nullptr;
+    QRadioButton *marqueeOption = nullptr;
+    QPushButton *okButton = nullptr;
+    QComboBox *directionBox = nullptr;
+    QComboBox *behaviourBox = nullptr;
+    QLabel *speedLabel = nullptr;
+    QLineEdit *speedEdit = nullptr;
+    QLabel *widthLabel = nullptr;
+    QLineEdit *widthEdit = nullptr;
+    QLabel *percentLabel = nullptr;
 };
 
 } // namespace zorvik::ui

@@ -5,7 +5,7 @@
 
 namespace zorvik::ui {
 
-PlatformChoice Choose_Platform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
+PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
                                std::string_view session_type)
 {
     if (!qpa.empty())
@@ -18,13 +18,13 @@ PlatformChoice Choose_Platform(std::string_view qpa, std::string_view display, s
     return PlatformChoice::AsIs;
 }
 
-bool Prepare_Platform()
+bool preparePlatform()
 {
     const QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
     const QByteArray display = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     const QByteArray session = qgetenv("XDG_SESSION_TYPE");
-    switch (Choose_Platform(qpa.toStdString(), display.toStdString(), wayland.toStdString(), session.toStdString())) {
+    switch (choosePlatform(qpa.toStdString(), display.toStdString(), wayland.toStdString(), session.toStdString())) {
     case PlatformChoice::NoDisplay:
         return false;
     case PlatformChoice::UseX11:

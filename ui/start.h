@@ -13,11 +13,11 @@ enum class PlatformChoice {
 
 // From the environment: QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY and
 // XDG_SESSION_TYPE (empty when unset).
-PlatformChoice Choose_Platform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
+PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
                                std::string_view session_type);
 
 // Reads the environment, applies the choice before Qt starts, and tells
 // whether there is a display to start on.
-bool Prepare_Platform();
+bool preparePlatform();
 
 } // namespace zorvik::ui

@@ -3,8 +3,7 @@
 // sanitizer build, LeakSanitizer also reports what went unreachable.
 #include "window_test_support.h"
 
-#include "ui/frmColorTable.h"
-#include "ui/frmMove.h"
+#include "ui/main_window.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -12,7 +11,7 @@
 using namespace zorvik;
 using namespace zorvik::ui;
 
-class dialog_cycles_test : public QObject {
+class DialogCyclesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -26,30 +25,30 @@ namespace {
 
 enum class Dialog { Colour, Motion };
 
-QWidget *open_dialog(Tag_w &window, Dialog which)
+QWidget *openDialog(MainWindow &window, Dialog which)
 {
     if (which == Dialog::Colour) {
-        window.comColor_Click();
-        return window.Color_Table_If_Any();
+        window.chooseColor();
+        return window.colorDialog();
     }
-    window.comMove_Click();
-    return window.Move_If_Any();
+    window.chooseMotion();
+    return window.motionDialog();
 }
 
-QWidget *existing(const Tag_w &window, Dialog which)
+QWidget *existing(const MainWindow &window, Dialog which)
 {
-    return which == Dialog::Colour ? static_cast<QWidget *>(window.Color_Table_If_Any()) : window.Move_If_Any();
+    return which == Dialog::Colour ? static_cast<QWidget *>(window.colorDialog()) : window.motionDialog();
 }
 
 // What a discarded dialog could leave behind: widgets of its own, windows,
 // and objects hung on the main window.
 struct Census {
     qsizetype widgets;
-    qsizetype top_levels;
-    qsizetype owner_children;
+    qsizetype topLevels;
+    qsizetype ownerChildren;
 };
 
-Census census(const Tag_w &window)
+Census census(const MainWindow &window)
 {
     return {QApplication::allWidgets().size(), QApplication::topLevelWidgets().size(), window.children().size()};
 }
@@ -58,7 +57,7 @@ Census census(const Tag_w &window)
 // or fix its size; a thousand times over that would bury the test's output.
 QtMessageHandler forward = nullptr;
 
-void drop_platform_notes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
         return;
@@ -69,31 +68,31 @@ void drop_platform_notes(QtMsgType type, const QMessageLogContext &context, cons
 
 Q_DECLARE_METATYPE(Dialog)
 
-void dialog_cycles_test::initTestCase()
+void DialogCyclesTest::initTestCase()
 {
-    test::Use_Program_Style();
-    forward = qInstallMessageHandler(drop_platform_notes);
+    test::useProgramStyle();
+    forward = qInstallMessageHandler(dropPlatformNotes);
 }
 
-void dialog_cycles_test::closeBoxLeavesNothingBehind_data()
+void DialogCyclesTest::closeBoxLeavesNothingBehind_data()
 {
     QTest::addColumn<Dialog>("which");
     QTest::newRow("colour") << Dialog::Colour;
     QTest::newRow("motion") << Dialog::Motion;
 }
 
-void dialog_cycles_test::closeBoxLeavesNothingBehind()
+void DialogCyclesTest::closeBoxLeavesNothingBehind()
 {
     QFETCH(Dialog, which);
-    constexpr int kCycles = 1000;
+    constexpr int cycles = 1000;
 
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const Census before = census(window);
 
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
-        QPointer<QWidget> dialog = open_dialog(window, which);
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        QPointer<QWidget> dialog = openDialog(window, which);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(!window.isEnabled());
@@ -101,16 +100,16 @@ void dialog_cycles_test::closeBoxLeavesNothingBehind()
         QVERIFY(dialog->close());
         QVERIFY(!existing(window, which));
         QVERIFY(window.isEnabled());
-        test::Flush_Deletes();
+        test::flushDeletes();
         QVERIFY2(!dialog, qPrintable(QStringLiteral("cycle %1: the closed dialog was not deleted").arg(cycle)));
-        if (cycle == 0 || cycle == kCycles - 1) {
+        if (cycle == 0 || cycle == cycles - 1) {
             const Census after = census(window);
             QCOMPARE(after.widgets, before.widgets);
-            QCOMPARE(after.top_levels, before.top_levels);
-            QCOMPARE(after.owner_children, before.owner_children);
+            QCOMPARE(after.topLevels, before.topLevels);
+            QCOMPARE(after.ownerChildren, before.ownerChildren);
         }
     }
 }
 
-QTEST_MAIN(dialog_cycles_test)
+QTEST_MAIN(DialogCyclesTest)
 #include "dialog_cycles_test.moc"

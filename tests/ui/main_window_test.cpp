@@ -1,10 +1,11 @@
 #include "window_test_support.h"
 
+#include "core/motion.h"
 #include "core/placement.h"
 #include "ui/controls.h"
-#include "ui/frmColorTable.h"
-#include "ui/frmMove.h"
-#include "ui/platform.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,13 +24,13 @@
 
 using namespace zorvik;
 using namespace zorvik::ui;
-using zorvik::test::Utf8;
+using zorvik::test::utf8;
 
-class Tag_w_test : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::Use_Program_Style(); }
+    void initTestCase() { test::useProgramStyle(); }
 
     void startsAtTheBottomLeftWithItsPlaceholders();
     void everyControlStandsAsTheTableSays_data();
@@ -52,38 +53,61 @@ private Q_SLOTS:
 
 namespace {
 
-void type_body(Tag_w &window, const QString &body)
+QPushButton *colorButton(const MainWindow &w) { return test::child<QPushButton>(&w, "colorButton"); }
+CheckBox *boldButton(const MainWindow &w) { return test::child<CheckBox>(&w, "boldButton"); }
+CheckBox *italicButton(const MainWindow &w) { return test::child<CheckBox>(&w, "italicButton"); }
+CheckBox *underlineButton(const MainWindow &w) { return test::child<CheckBox>(&w, "underlineButton"); }
+QComboBox *faceBox(const MainWindow &w) { return test::child<QComboBox>(&w, "faceBox"); }
+QComboBox *sizeBox(const MainWindow &w) { return test::child<QComboBox>(&w, "sizeBox"); }
+QPushButton *makeTagButton(const MainWindow &w) { return test::child<QPushButton>(&w, "makeTagButton"); }
+QPlainTextEdit *bodyEdit(const MainWindow &w) { return test::child<QPlainTextEdit>(&w, "bodyEdit"); }
+QPushButton *motionButton(const MainWindow &w) { return test::child<QPushButton>(&w, "motionButton"); }
+CheckBox *lineBreakBox(const MainWindow &w) { return test::child<CheckBox>(&w, "lineBreakBox"); }
+QPushButton *resetButton(const MainWindow &w) { return test::child<QPushButton>(&w, "resetButton"); }
+
+QList<CheckBox *> checks(const MainWindow &w)
 {
-    window.Txt1->setFocus();
-    window.Txt1->setPlainText(body);
+    return {boldButton(w), italicButton(w), underlineButton(w), lineBreakBox(w)};
+}
+
+void typeBody(MainWindow &window, const QString &body)
+{
+    bodyEdit(window)->setFocus();
+    bodyEdit(window)->setPlainText(body);
+}
+
+std::string motionOf(const TagState &t)
+{
+    const Motion &m = t.motion;
+    return m.open + m.direction + m.behaviour + m.speed + m.width + m.open_end + m.close;
 }
 
 } // namespace
 
-void Tag_w_test::startsAtTheBottomLeftWithItsPlaceholders()
+void MainWindowTest::startsAtTheBottomLeftWithItsPlaceholders()
 {
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const Outer outer = Outer_Geometry(&window);
+    const OuterGeometry outer = outerGeometry(&window);
     QCOMPARE(outer.left, 0);
     // Twips are whole pixels here, so the bottom gap is 400 twips to the pixel.
-    QVERIFY(qAbs(Screen_Height(&window) - (outer.top + outer.height) - kStartBottomGap) < kTwipsPerPixel);
-    QCOMPARE(window.size(), QSize(Px(5400), Px(705)));
+    QVERIFY(qAbs(screenHeight(&window) - (outer.top + outer.height) - start_bottom_gap) < twipsPerPixel);
+    QCOMPARE(window.size(), QSize(px(5400), px(705)));
     QCOMPARE(window.windowTitle(), QStringLiteral("Zorvik"));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(window.Cbx1->currentText(), Utf8("テキストの種類"));
-    QCOMPARE(window.Cbx2->currentText(), Utf8("ｻｲｽﾞ"));
-    QCOMPARE(window.comMove->text(), Utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
-    QCOMPARE(window.Com1->geometry(), QRect(Px(4530), Px(45), Px(855), Px(330)));
-    QVERIFY(!window.Color_Table_If_Any());
-    QVERIFY(!window.Move_If_Any());
-    QCOMPARE(QApplication::focusWidget(), window.comColor);
+    QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
+    QCOMPARE(sizeBox(window)->currentText(), utf8("ｻｲｽﾞ"));
+    QCOMPARE(motionButton(window)->text(), utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
+    QCOMPARE(makeTagButton(window)->geometry(), QRect(px(4530), px(45), px(855), px(330)));
+    QVERIFY(!window.colorDialog());
+    QVERIFY(!window.motionDialog());
+    QCOMPARE(QApplication::focusWidget(), colorButton(window));
 }
 
-void Tag_w_test::everyControlStandsAsTheTableSays_data()
+void MainWindowTest::everyControlStandsAsTheTableSays_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("twips");
@@ -91,38 +115,31 @@ void Tag_w_test::everyControlStandsAsTheTableSays_data()
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<QString>("accessibleName");
     const auto row = [](const char *name, QRect twips, const char *caption, const char *tooltip, const char *spoken) {
-        QTest::newRow(name) << QString::fromLatin1(name) << twips << Utf8(caption) << Utf8(tooltip) << Utf8(spoken);
+        QTest::newRow(name) << QString::fromLatin1(name) << twips << utf8(caption) << utf8(tooltip) << utf8(spoken);
     };
-    row("comColor", {30, 30, 330, 330}, "色", "", "色");
-    row("chkBold", {405, 30, 330, 330}, "B", "太いのが好き？", "太字");
-    row("chkItalic", {780, 30, 330, 330}, "I", "斜に構えるのもいいかも", "斜体");
-    row("chkUnder", {1155, 30, 330, 330}, "U", "", "下線");
-    row("Cbx1", {1575, 60, 2055, 300}, "テキストの種類", "種類を選んでね", "文字の種類");
-    row("Cbx2", {3675, 60, 765, 300}, "ｻｲｽﾞ", "サイズを選んでね", "文字の大きさ");
-    row("Com1", {4530, 45, 855, 330}, "タグ作成", "タグを作ってコピーもします", "タグ作成");
-    row("Txt1", {45, 390, 2475, 300}, "", "", "タグにする文字");
-    row("comMove", {2550, 375, 1200, 330}, "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?", "", "ブリンクとマーキー");
-    row("chkBR", {3810, 345, 855, 375}, "改行", "Ｇｅｏの掲示板対策", "改行");
-    row("Reset", {4530, 375, 855, 330}, "リセット", "やり直すの？", "リセット");
+    row("colorButton", {30, 30, 330, 330}, "色", "", "色");
+    row("boldButton", {405, 30, 330, 330}, "B", "太いのが好き？", "太字");
+    row("italicButton", {780, 30, 330, 330}, "I", "斜に構えるのもいいかも", "斜体");
+    row("underlineButton", {1155, 30, 330, 330}, "U", "", "下線");
+    row("faceBox", {1575, 60, 2055, 300}, "テキストの種類", "種類を選んでね", "文字の種類");
+    row("sizeBox", {3675, 60, 765, 300}, "ｻｲｽﾞ", "サイズを選んでね", "文字の大きさ");
+    row("makeTagButton", {4530, 45, 855, 330}, "タグ作成", "タグを作ってコピーもします", "タグ作成");
+    row("bodyEdit", {45, 390, 2475, 300}, "", "", "タグにする文字");
+    row("motionButton", {2550, 375, 1200, 330}, "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?", "", "ブリンクとマーキー");
+    row("lineBreakBox", {3810, 345, 855, 375}, "改行", "Ｇｅｏの掲示板対策", "改行");
+    row("resetButton", {4530, 375, 855, 330}, "リセット", "やり直すの？", "リセット");
 }
 
-void Tag_w_test::everyControlStandsAsTheTableSays()
+void MainWindowTest::everyControlStandsAsTheTableSays()
 {
     QFETCH(QString, control);
     QFETCH(QRect, twips);
     QFETCH(QString, caption);
     QFETCH(QString, tooltip);
     QFETCH(QString, accessibleName);
-    Tag_w window;
-    const std::map<QString, QWidget *> controls = {
-        {QStringLiteral("comColor"), window.comColor}, {QStringLiteral("chkBold"), window.chkBold},
-        {QStringLiteral("chkItalic"), window.chkItalic}, {QStringLiteral("chkUnder"), window.chkUnder},
-        {QStringLiteral("Cbx1"), window.Cbx1},         {QStringLiteral("Cbx2"), window.Cbx2},
-        {QStringLiteral("Com1"), window.Com1},         {QStringLiteral("Txt1"), window.Txt1},
-        {QStringLiteral("comMove"), window.comMove},   {QStringLiteral("chkBR"), window.chkBR},
-        {QStringLiteral("Reset"), window.Reset}};
-    QWidget *widget = controls.at(control);
-    QCOMPARE(widget->geometry(), QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())));
+    MainWindow window;
+    QWidget *widget = test::child<QWidget>(&window, qPrintable(control));
+    QCOMPARE(widget->geometry(), px(twips));
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
         QCOMPARE(button->text(), caption);
     else if (auto *combo = qobject_cast<QComboBox *>(widget))
@@ -136,34 +153,34 @@ void Tag_w_test::everyControlStandsAsTheTableSays()
     }
 }
 
-void Tag_w_test::fontNamesAreShownOnceWithoutFoundries()
+void MainWindowTest::fontNamesAreShownOnceWithoutFoundries()
 {
-    const QStringList shown = Font_Names_For_Display(
+    const QStringList shown = fontNamesForDisplay(
         {QStringLiteral("Nimbus Sans [URW ]"), QStringLiteral("IPAPGothic"), QStringLiteral("Nimbus Sans [UKWN]"),
-         Utf8("ＭＳ Ｐゴシック"), QStringLiteral("C059 [urw]"), QStringLiteral("DejaVu Sans"),
+         utf8("ＭＳ Ｐゴシック"), QStringLiteral("C059 [urw]"), QStringLiteral("DejaVu Sans"),
          QStringLiteral("Font 10"), QStringLiteral("Font 9"), QStringLiteral("DejaVu Sans")});
     const QStringList expected = {QStringLiteral("C059"),       QStringLiteral("DejaVu Sans"),
                                   QStringLiteral("Font 9"),     QStringLiteral("Font 10"),
                                   // full-width letters sort with their plain ones
-                                  QStringLiteral("IPAPGothic"), Utf8("ＭＳ Ｐゴシック"),
+                                  QStringLiteral("IPAPGothic"), utf8("ＭＳ Ｐゴシック"),
                                   QStringLiteral("Nimbus Sans")};
     QCOMPARE(shown, expected);
 
-    Tag_w window;
-    QCOMPARE(window.Cbx1->count(), Installed_Font_Families().size());
-    for (int i = 0; i < window.Cbx1->count(); ++i)
-        QVERIFY2(!window.Cbx1->itemText(i).endsWith(QLatin1Char(']')), qPrintable(window.Cbx1->itemText(i)));
+    MainWindow window;
+    QCOMPARE(faceBox(window)->count(), installedFontFamilies().size());
+    for (int i = 0; i < faceBox(window)->count(); ++i)
+        QVERIFY2(!faceBox(window)->itemText(i).endsWith(QLatin1Char(']')), qPrintable(faceBox(window)->itemText(i)));
 }
 
-void Tag_w_test::focusMovesInTheGivenOrder()
+void MainWindowTest::focusMovesInTheGivenOrder()
 {
-    Tag_w window;
+    MainWindow window;
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const QList<QWidget *> order = {window.comColor, window.chkBold, window.chkItalic, window.chkUnder,
-                                    window.Cbx1,     window.Cbx2,    window.Txt1,      window.comMove,
-                                    window.chkBR,    window.Com1,    window.Reset,     window.comColor};
+    const QList<QWidget *> order = {colorButton(window), boldButton(window), italicButton(window), underlineButton(window),
+                                    faceBox(window),     sizeBox(window),    bodyEdit(window),      motionButton(window),
+                                    lineBreakBox(window),    makeTagButton(window),    resetButton(window),     colorButton(window)};
     QCOMPARE(QApplication::focusWidget(), order.front());
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -175,75 +192,74 @@ void Tag_w_test::focusMovesInTheGivenOrder()
     }
 }
 
-void Tag_w_test::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
+void MainWindowTest::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
 {
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
 
-    window.Cbx1->setEditText(QStringLiteral("DejaVu Sans"));
-    window.Cbx2->setEditText(QStringLiteral("5"));
-    QTest::mouseClick(window.chkBold, Qt::LeftButton);
-    QTest::mouseClick(window.chkUnder, Qt::LeftButton);
-    QTest::mouseClick(window.chkBR, Qt::LeftButton);
-    type_body(window, Utf8("こんにちは 😀\n二行目"));
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
+    faceBox(window)->setEditText(QStringLiteral("DejaVu Sans"));
+    sizeBox(window)->setEditText(QStringLiteral("5"));
+    QTest::mouseClick(boldButton(window), Qt::LeftButton);
+    QTest::mouseClick(underlineButton(window), Qt::LeftButton);
+    QTest::mouseClick(lineBreakBox(window), Qt::LeftButton);
+    typeBody(window, utf8("こんにちは 😀\n二行目"));
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
 
-    const QString expected = Utf8("<FONT FACE=\"DejaVu Sans\" SIZE=5><B><U>こんにちは 😀\n二行目</U></B></FONT><BR>");
-    QCOMPARE(window.Txt2, expected);
-    QCOMPARE(test::Clipboard_Text(), expected);
+    const QString expected = utf8("<FONT FACE=\"DejaVu Sans\" SIZE=5><B><U>こんにちは 😀\n二行目</U></B></FONT><BR>");
+    QCOMPARE(window.lastTag(), expected);
+    QCOMPARE(test::clipboardText(), expected);
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
 
     // A second press with nothing changed gives the same text, and only it.
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
-    QCOMPARE(test::Clipboard_Text(), expected);
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+    QCOMPARE(test::clipboardText(), expected);
 }
 
-void Tag_w_test::makeTagKeepsFragmentsTheDialogsWrote()
+void MainWindowTest::makeTagKeepsFragmentsTheDialogsWrote()
 {
-    Tag_w window;
-    window.tag.fc = " COLOR=#FF8000";
-    window.tag.ma = "<BLINK>";
-    window.tag.mz = "</BLINK>";
-    type_body(window, QStringLiteral("x"));
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
-    QCOMPARE(window.Txt2, QStringLiteral("<FONT COLOR=#FF8000><BLINK>x</BLINK></FONT>"));
+    MainWindow window;
+    window.useColor(QStringLiteral("FF8000"));
+    window.applyMotion({true, false, "", "", "", ""});
+    typeBody(window, QStringLiteral("x"));
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+    QCOMPARE(window.lastTag(), QStringLiteral("<FONT COLOR=#FF8000><BLINK>x</BLINK></FONT>"));
 }
 
-void Tag_w_test::toggleClicksMoveBetweenZeroAndOneOnly()
+void MainWindowTest::toggleClicksMoveBetweenZeroAndOneOnly()
 {
-    Tag_w window;
-    for (CheckBox *check : {window.chkBold, window.chkItalic, window.chkUnder, window.chkBR}) {
+    MainWindow window;
+    for (CheckBox *check : checks(window)) {
         QSignalSpy clicks(check, &CheckBox::clicked);
-        QCOMPARE(check->Value(), 0);
+        QCOMPARE(check->value(), Check::off);
         QTest::mouseClick(check, Qt::LeftButton);
-        QCOMPARE(check->Value(), 1);
+        QCOMPARE(check->value(), Check::on);
         QTest::mouseClick(check, Qt::LeftButton);
-        QCOMPARE(check->Value(), 0);
-        check->Set_Value(2);
+        QCOMPARE(check->value(), Check::off);
+        check->setValue(Check::greyed);
         QCOMPARE(check->checkState(), Qt::PartiallyChecked);
         QTest::mouseClick(check, Qt::LeftButton);
-        QCOMPARE(check->Value(), 1);
+        QCOMPARE(check->value(), Check::on);
         QCOMPARE(clicks.count(), 3);
     }
     // A greyed box counts as unchecked in the tag.
-    window.chkItalic->Set_Value(2);
-    window.chkBold->Set_Value(0);
-    window.chkUnder->Set_Value(0);
-    window.chkBR->Set_Value(0);
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
-    QCOMPARE(window.Txt2, QStringLiteral("<FONT></FONT>"));
+    italicButton(window)->setValue(Check::greyed);
+    boldButton(window)->setValue(Check::off);
+    underlineButton(window)->setValue(Check::off);
+    lineBreakBox(window)->setValue(Check::off);
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+    QCOMPARE(window.lastTag(), QStringLiteral("<FONT></FONT>"));
 }
 
-void Tag_w_test::combosKeepTypedTextAsTyped()
+void MainWindowTest::combosKeepTypedTextAsTyped()
 {
-    Tag_w window;
+    MainWindow window;
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    for (QComboBox *combo : {window.Cbx1, window.Cbx2}) {
+    for (QComboBox *combo : {faceBox(window), sizeBox(window)}) {
         const int items = combo->count();
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), QStringLiteral("1"));
@@ -258,95 +274,101 @@ void Tag_w_test::combosKeepTypedTextAsTyped()
         QCOMPARE(combo->currentText(), long_text);
     }
     // The first letters of an installed family are not completed to its name.
-    if (window.Cbx1->count() > 0) {
-        const QString family = window.Cbx1->itemText(0);
-        window.Cbx1->lineEdit()->selectAll();
-        QTest::keyClicks(window.Cbx1->lineEdit(), family.left(1));
-        QCOMPARE(window.Cbx1->currentText(), family.left(1));
+    if (faceBox(window)->count() > 0) {
+        const QString family = faceBox(window)->itemText(0);
+        faceBox(window)->lineEdit()->selectAll();
+        QTest::keyClicks(faceBox(window)->lineEdit(), family.left(1));
+        QCOMPARE(faceBox(window)->currentText(), family.left(1));
     }
 }
 
-void Tag_w_test::fontListIsSortedAndKeepsThePlaceholder()
+void MainWindowTest::fontListIsSortedAndKeepsThePlaceholder()
 {
-    Tag_w window;
-    const QStringList families = Installed_Font_Families();
-    QCOMPARE(window.Cbx1->count(), families.size());
-    QCOMPARE(window.Cbx1->currentText(), Utf8("テキストの種類"));
+    MainWindow window;
+    const QStringList families = installedFontFamilies();
+    QCOMPARE(faceBox(window)->count(), families.size());
+    QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setNumericMode(true);
-    for (int i = 1; i < window.Cbx1->count(); ++i)
-        QVERIFY(collator.compare(window.Cbx1->itemText(i - 1), window.Cbx1->itemText(i)) <= 0);
+    for (int i = 1; i < faceBox(window)->count(); ++i)
+        QVERIFY(collator.compare(faceBox(window)->itemText(i - 1), faceBox(window)->itemText(i)) <= 0);
 }
 
-void Tag_w_test::resetReturnsEveryInputToItsStart()
+void MainWindowTest::resetReturnsEveryInputToItsStart()
 {
-    Tag_w window;
-    for (CheckBox *check : {window.chkBold, window.chkItalic, window.chkUnder, window.chkBR})
-        check->Set_Value(1);
-    window.chkItalic->Set_Value(2);
-    window.Cbx1->setEditText(QStringLiteral("Serif"));
-    window.Cbx2->setEditText(QStringLiteral("7"));
-    Set_Face_Color(window.comColor, Qt::red);
-    window.comMove->setText(Utf8("マーキー！"));
-    type_body(window, QStringLiteral("body"));
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
-    window.tag.fc = " COLOR=#FF0000";
-    Set_Motion({false, true, "←", "往復", "3", "50"}, window.tag);
+    MainWindow window;
+    for (CheckBox *check : checks(window))
+        check->setValue(Check::on);
+    italicButton(window)->setValue(Check::greyed);
+    faceBox(window)->setEditText(QStringLiteral("Serif"));
+    sizeBox(window)->setEditText(QStringLiteral("7"));
+    window.showButtonColor(Qt::red);
+    motionButton(window)->setText(utf8("マーキー！"));
+    typeBody(window, QStringLiteral("body"));
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+    window.useColor(QStringLiteral("FF0000"));
+    window.applyMotion({false, true, "←", "往復", "3", "50"});
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
-    QTest::mouseClick(window.Reset, Qt::LeftButton);
+    QTest::mouseClick(resetButton(window), Qt::LeftButton);
 
-    for (CheckBox *check : {window.chkBold, window.chkItalic, window.chkUnder, window.chkBR})
-        QCOMPARE(check->Value(), 0);
-    QCOMPARE(window.Cbx1->currentText(), Utf8("テキストの種類"));
-    QCOMPARE(window.Cbx2->currentText(), Utf8("ｻｲｽﾞ"));
-    QCOMPARE(Face_Color(window.comColor), Button_Face_Color());
-    QCOMPARE(window.comMove->text(), Utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
-    QVERIFY(window.Txt1->toPlainText().isEmpty());
-    QVERIFY(window.Txt2.isEmpty());
-    const TagState &t = window.tag;
-    QCOMPARE(QString::fromStdString(t.ma + t.md + t.mb + t.ms + t.mw + t.mm + t.mz + t.fc), QString());
-    QCOMPARE(test::Clipboard_Text(), QStringLiteral("kept"));
+    for (CheckBox *check : checks(window))
+        QCOMPARE(check->value(), Check::off);
+    QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
+    QCOMPARE(sizeBox(window)->currentText(), utf8("ｻｲｽﾞ"));
+    QCOMPARE(faceColor(colorButton(window)), buttonFaceColor());
+    QCOMPARE(motionButton(window)->text(), utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
+    QVERIFY(bodyEdit(window)->toPlainText().isEmpty());
+    QVERIFY(window.lastTag().isEmpty());
+    const TagState &t = window.tagState();
+    QCOMPARE(QString::fromStdString(motionOf(t) + t.color), QString());
+    QCOMPARE(test::clipboardText(), QStringLiteral("kept"));
 
     // With any effect or colour chosen before, the next tag is the empty element.
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
-    QCOMPARE(window.Txt2, QStringLiteral("<FONT></FONT>"));
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+    QCOMPARE(window.lastTag(), QStringLiteral("<FONT></FONT>"));
 }
 
-void Tag_w_test::resetBeforeFirstUseCreatesBothDialogsHidden()
+void MainWindowTest::resetBeforeFirstUseCreatesBothDialogsHidden()
 {
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(window.Reset, Qt::LeftButton);
+    QTest::mouseClick(resetButton(window), Qt::LeftButton);
 
-    frmMove *motion = window.Move_If_Any();
-    frmColorTable *color = window.Color_Table_If_Any();
+    MotionDialog *motion = window.motionDialog();
+    ColorDialog *color = window.colorDialog();
     QVERIFY(motion && color);
     QVERIFY(!motion->isVisible() && !color->isVisible());
     QVERIFY(window.isEnabled());
 
-    QCOMPARE(motion->cbxMb->currentText(), Utf8("動き"));
-    QCOMPARE(motion->cbxMd->currentText(), Utf8("方向"));
-    QVERIFY(!motion->cbxMb->isEnabled() && !motion->cbxMd->isEnabled() && !motion->txtSp->isEnabled());
-    QVERIFY(motion->txtWidth->isEnabled()); // left as creation made it
-    QVERIFY(!motion->optBlink->isChecked() && !motion->optMark->isChecked());
-    for (int index : {0, 2, 3})
-        QVERIFY(!motion->Lab3[index]->isEnabled());
+    const auto behaviourBox = test::child<QComboBox>(motion, "behaviourBox");
+    const auto directionBox = test::child<QComboBox>(motion, "directionBox");
+    QCOMPARE(behaviourBox->currentText(), utf8("動き"));
+    QCOMPARE(directionBox->currentText(), utf8("方向"));
+    QVERIFY(!behaviourBox->isEnabled() && !directionBox->isEnabled()
+            && !test::child<QLineEdit>(motion, "speedEdit")->isEnabled());
+    QVERIFY(test::child<QLineEdit>(motion, "widthEdit")->isEnabled()); // left as creation made it
+    QVERIFY(!test::child<QRadioButton>(motion, "blinkOption")->isChecked()
+            && !test::child<QRadioButton>(motion, "marqueeOption")->isChecked());
+    for (const char *label : {"speedLabel", "widthLabel", "percentLabel"})
+        QVERIFY(!test::child<QLabel>(motion, label)->isEnabled());
 
-    QCOMPARE(color->Form_Width(), frmColorTable::kCompactWidth);
-    for (QScrollBar *slider : color->HS1)
-        QCOMPARE(slider->value(), 255);
-    QCOMPARE(color->Pic4->Fill(), QColor(Qt::black));
-    QVERIFY(color->comMake->isEnabled() && color->comOk->isEnabled() && color->Label1->isEnabled());
+    QCOMPARE(color->formWidth(), ColorDialog::compactWidth);
+    for (const char *slider : {"redSlider", "greenSlider", "blueSlider"})
+        QCOMPARE(test::child<QScrollBar>(color, slider)->value(), 255);
+    QCOMPARE(test::child<PictureBox>(color, "chosenColor")->fill(), QColor(Qt::black));
+    QVERIFY(test::child<QPushButton>(color, "makeColorButton")->isEnabled()
+            && test::child<QPushButton>(color, "okButton")->isEnabled()
+            && test::child<QLabel>(color, "chosenLabel")->isEnabled());
 
     // Opening afterwards shows that same dialog, not a new one.
-    QTest::mouseClick(window.comMove, Qt::LeftButton);
-    QCOMPARE(window.Move_If_Any(), motion);
+    QTest::mouseClick(motionButton(window), Qt::LeftButton);
+    QCOMPARE(window.motionDialog(), motion);
     QVERIFY(motion->isVisible());
 }
 
-void Tag_w_test::dialogOpensAboveOrBelow_data()
+void MainWindowTest::dialogOpensAboveOrBelow_data()
 {
     QTest::addColumn<bool>("color");
     QTest::addColumn<int>("mainTopOffset"); // main window's Top minus the dialog's outer height, twips
@@ -354,62 +376,64 @@ void Tag_w_test::dialogOpensAboveOrBelow_data()
         const char *name = color ? "colour" : "motion";
         QTest::addRow("%s above", name) << color << 1500;
         QTest::addRow("%s at the edge", name) << color << 0;
-        QTest::addRow("%s below", name) << color << -Twips(1);
+        QTest::addRow("%s below", name) << color << -twips(1);
     }
 }
 
-void Tag_w_test::dialogOpensAboveOrBelow()
+void MainWindowTest::dialogOpensAboveOrBelow()
 {
     QFETCH(bool, color);
     QFETCH(int, mainTopOffset);
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QWidget *dialog = color ? static_cast<QWidget *>(&window.Color_Table()) : &window.Move();
+    window.reset(); // creates both dialogs, hidden
+    QWidget *dialog = color ? static_cast<QWidget *>(window.colorDialog()) : window.motionDialog();
     // The outer height counts the frame, which is known once the dialog was shown.
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->hide();
-    const int dialog_height = Outer_Geometry(dialog).height;
-    const int left = Twips(40);
-    Move_Outer(&window, left, dialog_height + mainTopOffset);
-    QTRY_COMPARE(Outer_Geometry(&window).top, dialog_height + mainTopOffset);
+    const int dialogHeight = outerGeometry(dialog).height;
+    const int left = twips(40);
+    moveOuter(&window, left, dialogHeight + mainTopOffset);
+    QTRY_COMPARE(outerGeometry(&window).top, dialogHeight + mainTopOffset);
 
-    QTest::mouseClick(color ? window.comColor : window.comMove, Qt::LeftButton);
+    QTest::mouseClick(color ? colorButton(window) : motionButton(window), Qt::LeftButton);
     QVERIFY(dialog->isVisible());
     QVERIFY(!window.isEnabled());
-    const int top = dialog_height + mainTopOffset;
-    const int expected = top >= dialog_height ? top - dialog_height + kDialogOverlap : top + dialog_height + kDialogOverlap;
+    const int top = dialogHeight + mainTopOffset;
+    const int expected = top >= dialogHeight ? top - dialogHeight + dialog_overlap : top + dialogHeight + dialog_overlap;
     if (mainTopOffset == 0)
-        QCOMPARE(expected, kDialogOverlap);
-    const Outer outer = Outer_Geometry(dialog);
+        QCOMPARE(expected, dialog_overlap);
+    const OuterGeometry outer = outerGeometry(dialog);
     // Twips that are no whole pixel round down to the pixel.
-    QVERIFY2(qAbs(outer.top - expected) < kTwipsPerPixel, qPrintable(QStringLiteral("%1 %2 %3 %4").arg(outer.top).arg(expected).arg(outer.height).arg(dialog_height)));
+    QVERIFY2(qAbs(outer.top - expected) < twipsPerPixel,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(outer.top).arg(expected).arg(outer.height).arg(dialogHeight)));
     QCOMPARE(outer.left, left);
     if (color)
-        QCOMPARE(outer.width, frmColorTable::kCompactWidth);
+        QCOMPARE(outer.width, ColorDialog::compactWidth);
 }
 
-void Tag_w_test::disabledWindowTakesNoInputAndRefusesToClose()
+void MainWindowTest::disabledWindowTakesNoInputAndRefusesToClose()
 {
     for (bool color : {true, false}) {
-        Tag_w window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseClick(color ? window.comColor : window.comMove, Qt::LeftButton);
-        QWidget *dialog = color ? static_cast<QWidget *>(window.Color_Table_If_Any()) : window.Move_If_Any();
+        QTest::mouseClick(color ? colorButton(window) : motionButton(window), Qt::LeftButton);
+        QWidget *dialog = color ? static_cast<QWidget *>(window.colorDialog()) : window.motionDialog();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!window.isEnabled());
         QVERIFY(dialog->isEnabled());
 
-        QSignalSpy make(window.Com1, &QPushButton::clicked);
-        QSignalSpy reset(window.Reset, &QPushButton::clicked);
-        QTest::mouseClick(window.Com1, Qt::LeftButton);
-        QTest::mouseClick(window.Reset, Qt::LeftButton);
-        QTest::mouseClick(window.chkBold, Qt::LeftButton);
+        QSignalSpy make(makeTagButton(window), &QPushButton::clicked);
+        QSignalSpy reset(resetButton(window), &QPushButton::clicked);
+        QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+        QTest::mouseClick(resetButton(window), Qt::LeftButton);
+        QTest::mouseClick(boldButton(window), Qt::LeftButton);
         QCOMPARE(make.count() + reset.count(), 0);
-        QCOMPARE(window.chkBold->Value(), 0);
+        QCOMPARE(boldButton(window)->value(), Check::off);
 
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
@@ -417,33 +441,34 @@ void Tag_w_test::disabledWindowTakesNoInputAndRefusesToClose()
     }
 }
 
-void Tag_w_test::closingClosesBothDialogsAndEndsTheWindow()
+void MainWindowTest::closingClosesBothDialogsAndEndsTheWindow()
 {
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Both dialogs shown once and left by OK, so that they live on hidden.
-    QTest::mouseClick(window.comColor, Qt::LeftButton);
-    QPointer<frmColorTable> color = window.Color_Table_If_Any();
+    QTest::mouseClick(colorButton(window), Qt::LeftButton);
+    QPointer<ColorDialog> color = window.colorDialog();
     QVERIFY(color && color->isVisible());
-    QTest::mouseClick(color->comOk, Qt::LeftButton);
-    QTest::mouseClick(window.comMove, Qt::LeftButton);
-    QPointer<frmMove> motion = window.Move_If_Any();
+    QTest::mouseClick(test::child<QPushButton>(color, "okButton"), Qt::LeftButton);
+    QTest::mouseClick(motionButton(window), Qt::LeftButton);
+    QPointer<MotionDialog> motion = window.motionDialog();
     QVERIFY(motion && motion->isVisible());
-    QTest::mouseClick(motion->optBlink, Qt::LeftButton);
-    QTest::mouseClick(motion->comOk, Qt::LeftButton);
+    QTest::mouseClick(test::child<QRadioButton>(motion, "blinkOption"), Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(motion, "okButton"), Qt::LeftButton);
     QVERIFY(!color->isVisible() && !motion->isVisible() && window.isEnabled());
-    QCOMPARE(window.tag.ma, std::string("<BLINK>"));
+    QCOMPARE(window.tagState().motion.open, std::string("<BLINK>"));
 
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.Move_If_Any() && !window.Color_Table_If_Any());
-    QVERIFY(window.tag.ma.empty() && window.tag.mz.empty()); // the motion dialog's own close ran
-    test::Flush_Deletes();
+    QVERIFY(!window.motionDialog() && !window.colorDialog());
+    // the motion dialog's own close ran
+    QVERIFY(window.tagState().motion.open.empty() && window.tagState().motion.close.empty());
+    test::flushDeletes();
     QVERIFY(motion.isNull() && color.isNull());
 }
 
-void Tag_w_test::closingClosesTheMotionDialogBeforeTheColourDialog()
+void MainWindowTest::closingClosesTheMotionDialogBeforeTheColourDialog()
 {
     // Records the order in which windows are asked to close.
     struct CloseOrder : QObject {
@@ -455,15 +480,16 @@ void Tag_w_test::closingClosesTheMotionDialogBeforeTheColourDialog()
             return false;
         }
     } recorder;
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Color_Table().installEventFilter(&recorder);
-    window.Move().installEventFilter(&recorder);
+    window.reset(); // creates both dialogs, hidden
+    window.colorDialog()->installEventFilter(&recorder);
+    window.motionDialog()->installEventFilter(&recorder);
     QVERIFY(window.close());
-    QCOMPARE(recorder.order,
-             QStringList({QStringLiteral("zorvik::ui::frmMove"), QStringLiteral("zorvik::ui::frmColorTable")}));
+    QCOMPARE(recorder.order, QStringList({QStringLiteral("zorvik::ui::MotionDialog"),
+                                          QStringLiteral("zorvik::ui::ColorDialog")}));
 }
 
-QTEST_MAIN(Tag_w_test)
-#include "Tag_w_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

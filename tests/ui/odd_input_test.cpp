@@ -1,8 +1,9 @@
 // Bodies that text widgets, UTF-16 and UTF-8 treat specially, through the
-// real make-tag path: the text box, Com1, the clipboard.
+// real make-tag path: the text box, the make-tag button, the clipboard.
 #include "window_test_support.h"
 
 #include "ui/controls.h"
+#include "ui/main_window.h"
 
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -13,11 +14,11 @@
 using namespace zorvik;
 using namespace zorvik::ui;
 
-class odd_input_test : public QObject {
+class OddInputTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::Use_Program_Style(); }
+    void initTestCase() { test::useProgramStyle(); }
 
     void clipboardHoldsTheAssembledText_data();
     void clipboardHoldsTheAssembledText();
@@ -29,9 +30,12 @@ namespace {
 // UTF-16 text with code units QStringLiteral cannot hold (NUL, lone surrogates).
 QString units(std::u16string text) { return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())); }
 
+QPlainTextEdit *bodyEdit(const MainWindow &window) { return test::child<QPlainTextEdit>(&window, "bodyEdit"); }
+QPushButton *makeTagButton(const MainWindow &window) { return test::child<QPushButton>(&window, "makeTagButton"); }
+
 } // namespace
 
-void odd_input_test::clipboardHoldsTheAssembledText_data()
+void OddInputTest::clipboardHoldsTheAssembledText_data()
 {
     using namespace std::string_literals;
     QTest::addColumn<QString>("body");
@@ -61,55 +65,55 @@ void odd_input_test::clipboardHoldsTheAssembledText_data()
     QTest::newRow("no-break space") << units(u"a\u00A0b") << units(u"a\u00A0b");
 }
 
-void odd_input_test::clipboardHoldsTheAssembledText()
+void OddInputTest::clipboardHoldsTheAssembledText()
 {
     QFETCH(QString, body);
     QFETCH(QString, carried);
 
-    Tag_w window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Txt1->setFocus();
-    window.Txt1->setPlainText(body);
-    QTest::mouseClick(window.Com1, Qt::LeftButton);
+    bodyEdit(window)->setFocus();
+    bodyEdit(window)->setPlainText(body);
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
 
     const QString expected = QStringLiteral("<FONT>") + carried + QStringLiteral("</FONT>");
-    QCOMPARE(test::Clipboard_Text(), expected);
-    QCOMPARE(window.Txt2, test::Clipboard_Text());
+    QCOMPARE(test::clipboardText(), expected);
+    QCOMPARE(window.lastTag(), test::clipboardText());
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
 }
 
-void odd_input_test::hugeBodyArrivesWhole()
+void OddInputTest::hugeBodyArrivesWhole()
 {
     // 64 Mi UTF-16 units in lines of 1 Ki, so the text box holds many short
     // blocks rather than one enormous line.
-    constexpr qsizetype kSize = qsizetype(64) << 20;
+    constexpr qsizetype bodySize = qsizetype(64) << 20;
     const QString start = QString::fromUtf8("日本語😀 ");
     const QString line = start + QString(1024 - 2 - start.size(), QLatin1Char('x'));
     QString body;
-    body.reserve(kSize);
+    body.reserve(bodySize);
     QString expected;
-    expected.reserve(kSize + 16);
+    expected.reserve(bodySize + 16);
     expected += QStringLiteral("<FONT><B>");
-    while (body.size() + line.size() + 2 <= kSize) {
+    while (body.size() + line.size() + 2 <= bodySize) {
         body += line + QStringLiteral("\r\n");
         expected += line + QLatin1Char('\n');
     }
-    const QString tail(kSize - body.size(), QLatin1Char('y'));
+    const QString tail(bodySize - body.size(), QLatin1Char('y'));
     body += tail;
     expected += tail + QStringLiteral("</B></FONT>");
-    QCOMPARE(body.size(), kSize);
+    QCOMPARE(body.size(), bodySize);
 
-    Tag_w window;
-    window.chkBold->Set_Value(1);
-    window.Txt1->setPlainText(body);
+    MainWindow window;
+    test::child<CheckBox>(&window, "boldButton")->setValue(Check::on);
+    bodyEdit(window)->setPlainText(body);
     body.clear();
-    window.Com1->click();
+    makeTagButton(window)->click();
 
-    QCOMPARE(test::Clipboard_Text().size(), expected.size());
-    QVERIFY(test::Clipboard_Text() == expected);
-    QVERIFY(window.Txt2 == expected);
+    QCOMPARE(test::clipboardText().size(), expected.size());
+    QVERIFY(test::clipboardText() == expected);
+    QVERIFY(window.lastTag() == expected);
 }
 
-QTEST_MAIN(odd_input_test)
+QTEST_MAIN(OddInputTest)
 #include "odd_input_test.moc"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using zorvik::ui::Choose_Platform;
+using zorvik::ui::choosePlatform;
 using zorvik::ui::PlatformChoice;
 
 class start_test : public QObject {
@@ -36,7 +36,7 @@ private Q_SLOTS:
         QFETCH(QString, session);
         QFETCH(int, choice);
         const auto utf8 = [](const QString &s) { return s.toStdString(); };
-        QCOMPARE(int(Choose_Platform(utf8(qpa), utf8(display), utf8(wayland), utf8(session))), choice);
+        QCOMPARE(int(choosePlatform(utf8(qpa), utf8(display), utf8(wayland), utf8(session))), choice);
     }
 
     void preparingAWaylandSessionWithX11SwitchesToXcb()
@@ -45,19 +45,19 @@ private Q_SLOTS:
         qputenv("DISPLAY", ":0");
         qputenv("WAYLAND_DISPLAY", "wayland-0");
         qputenv("XDG_SESSION_TYPE", "wayland");
-        QVERIFY(zorvik::ui::Prepare_Platform());
+        QVERIFY(zorvik::ui::preparePlatform());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
 
         // The user's own choice stays.
         qputenv("QT_QPA_PLATFORM", "wayland");
-        QVERIFY(zorvik::ui::Prepare_Platform());
+        QVERIFY(zorvik::ui::preparePlatform());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
 
         qunsetenv("QT_QPA_PLATFORM");
         qunsetenv("DISPLAY");
         qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("XDG_SESSION_TYPE");
-        QVERIFY(!zorvik::ui::Prepare_Platform());
+        QVERIFY(!zorvik::ui::preparePlatform());
         QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
     }
 };

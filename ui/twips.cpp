@@ -1,0 +1,156 @@
+#include "ui/twips.h"
+
+#include "ui/x11_frame.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace zorvik::ui {
+namespace {
+
+constexpr char knownFrameProperty[] = "zorvik_known_frame";
+constexpr char watcherName[] = "zorvik_frame_watcher";
+
+// Runs a window's latest geometry rule again when its frame turns out other
+// than the one the rule ran with, until the rule has run with the frame that
+// the window manager states. After that the window is the user's to move, and
+// a later change of frame (say, on maximizing) leaves it where it is.
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget *window, std::function<void()> apply) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(watcherName));
+        window->installEventFilter(this);
+        replace(std::move(apply));
+    }
+
+    void replace(std::function<void()> apply)
+    {
+        used_ = frameMargins(window_);
+        apply_ = std::move(apply);
+        apply_();
+        settled_ = false;
+        check();
+    }
+
+    void check()
+    {
+        if (settled_ || !window_->isVisible())
+            return;
+        const QMargins now = frameMargins(window_);
+        if (now != used_) {
+            used_ = now;
+            apply_();
+        }
+        settled_ = statedFrame(window_).has_value();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Expose:
+            if (watched == window_)
+                check();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void()> apply_;
+    QMargins used_;
+    bool settled_ = false;
+};
+
+FrameWatcher *watcherOf(const QWidget *window)
+{
+    // FrameWatcher has no meta-object of its own, so it is found by name.
+    return static_cast<FrameWatcher *>(
+        window->findChild<QObject *>(QLatin1String(watcherName), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+QRect px(const QRect &twips) { return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())); }
+
+QMargins frameMargins(const QWidget *window)
+{
+    // Qt may forget the frame while a window is unmapped; the last one seen on
+    // it is the best guess for its next showing.
+    std::optional<QMargins> margins = statedFrame(window);
+    if (!margins) {
+        if (const QWindow *handle = window->windowHandle())
+            margins = handle->frameMargins();
+    }
+    if (margins && !margins->isNull()) {
+        const_cast<QWidget *>(window)->setProperty(knownFrameProperty, QVariant::fromValue(*margins));
+        return *margins;
+    }
+    return window->property(knownFrameProperty).value<QMargins>();
+}
+
+OuterGeometry outerGeometry(const QWidget *window)
+{
+    const QMargins frame = frameMargins(window);
+    // A hidden window's position is the corner that was asked for, the frame's.
+    const QPoint corner = window->isVisible() ? window->geometry().topLeft() - QPoint(frame.left(), frame.top())
+                                              : window->pos();
+    return {twips(corner.x()), twips(corner.y()), twips(window->width() + frame.left() + frame.right()),
+            twips(window->height() + frame.top() + frame.bottom())};
+}
+
+void moveOuter(QWidget *window, int left, int top)
+{
+    const QPoint corner(px(left), px(top));
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // Before the window exists Qt asks the window manager to put the
+        // frame's corner here (north-west gravity).
+        window->move(corner);
+        return;
+    }
+    const QMargins frame = frameMargins(window);
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+}
+
+void setOuterWidth(QWidget *window, int width)
+{
+    const QMargins frame = frameMargins(window);
+    window->setFixedWidth(std::max(1, px(width) - frame.left() - frame.right()));
+}
+
+void applyWithFrame(QWidget *window, std::function<void()> apply)
+{
+    static const bool watching = (watchStatedFrames([](QWidget *framed) {
+                                      if (FrameWatcher *watcher = watcherOf(framed))
+                                          watcher->check();
+                                  }),
+                                  true);
+    Q_UNUSED(watching);
+    if (FrameWatcher *watcher = watcherOf(window))
+        watcher->replace(std::move(apply));
+    else
+        new FrameWatcher(window, std::move(apply));
+}
+
+int screenHeight(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? twips(screen->geometry().height()) : 0;
+}
+
+} // namespace zorvik::ui
