@@ -1,6 +1,7 @@
 #include "ui/color_dialog.h"
 
 #include "core/color.h"
+#include "ui/color_names.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 
@@ -39,13 +40,12 @@ QRect swatchCell(const Swatch &swatch)
 
 QScrollBar *componentSlider(QWidget *parent)
 {
-    auto *slider = new QScrollBar(Qt::Horizontal, parent);
+    auto *slider = new ComponentSlider(parent);
     slider->setRange(0, sliderMax);
     slider->setSingleStep(sliderSmallChange);
     slider->setPageStep(sliderLargeChange);
     // The mixer follows a drag only once the thumb is let go.
     slider->setTracking(false);
-    slider->setFocusPolicy(Qt::StrongFocus);
     return slider;
 }
 
@@ -55,11 +55,13 @@ ColorDialog::ColorDialog(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QString());
+    setAccessibleName(QStringLiteral("色"));
     resize(px(clientWidth), px(clientHeight));
     setFixedHeight(px(clientHeight));
     setFormWidth(compactWidth);
     createControls();
     setTabOrders();
+    fitLabelCaptions(this, px(clientWidth));
     okButton->setFocus();
     resetMixer();
 }
@@ -75,8 +77,9 @@ void ColorDialog::createControls()
         layOut({{box, "", swatchCell(swatch)}});
         box->setObjectName(QStringLiteral("swatch%1").arg(index));
         box->setFill(toQColor(swatch.fill));
+        box->setPressable(true);
         box->setToolTip(code);
-        box->setAccessibleName(code);
+        box->setAccessibleName(swatchDescription(int(index)));
         connect(box, &PictureBox::clicked, this, [this, index] { chooseSwatch(int(index)); });
         swatches[index] = box;
     }

@@ -1,7 +1,10 @@
 #include "ui/controls.h"
 
+#include "ui/color_names.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +17,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -45,6 +50,48 @@ void layOut(std::initializer_list<ControlRow> rows)
             control->setToolTip(QString::fromUtf8(row.tooltip));
             control->setAccessibleDescription(control->toolTip());
         }
+    }
+}
+
+namespace {
+
+// From the label's left edge to the first sibling stacked above it that
+// covers the line of its text, or to the edge of the window.
+int visibleCaptionWidth(const QLabel *label, int clientWidthPx)
+{
+    const QWidget *parent = label->parentWidget();
+    const QRect own = label->geometry();
+    const int lineBottom = own.top() + label->fontMetrics().height();
+    int right = std::min(own.right() + 1, clientWidthPx);
+    bool above = false;
+    for (const QObject *object : parent->children()) {
+        if (object == label) {
+            above = true;
+            continue;
+        }
+        const auto *sibling = qobject_cast<const QWidget *>(object);
+        if (!above || !sibling || sibling->isHidden())
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom && other.bottom() >= own.top())
+            right = other.left();
+    }
+    return right - own.left();
+}
+
+} // namespace
+
+void fitLabelCaptions(QWidget *window, int clientWidthPx)
+{
+    constexpr int narrowest = 60; // percent of the normal width
+    for (QLabel *label : window->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const int width = visibleCaptionWidth(label, clientWidthPx);
+        QFont font = label->font();
+        int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+        while (QFontMetrics(font).horizontalAdvance(label->text()) > width && stretch > narrowest)
+            font.setStretch(--stretch);
+        if (font != label->font())
+            label->setFont(font);
     }
 }
 
@@ -120,8 +167,68 @@ void CheckBox::paintEvent(QPaintEvent *event)
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
+namespace {
+
+// Qt's own description of a frame is a plain border with no action; a swatch
+// is a button to press, and every box reports the colour it shows.
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox *box)
+        : QAccessibleWidget(box, box->isPressable() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return colorDescription(box()->fill());
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (box()->isPressable())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && box()->isPressable())
+            box()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    PictureBox *box() const { return static_cast<PictureBox *>(widget()); }
+};
+
+QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("zorvik::ui::PictureBox") && object->isWidgetType())
+        return new PictureBoxAccessible(static_cast<PictureBox *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void drawFocusRing(QPainter &painter, const QRect &rect)
+{
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    painter.restore();
+}
+
 PictureBox::PictureBox(Border border, QWidget *parent) : QFrame(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(factoryInstalled);
     if (border == Border::Flat)
         setFrameStyle(QFrame::Box | QFrame::Plain);
     else
@@ -136,6 +243,16 @@ void PictureBox::setFill(const QColor &fill)
         return;
     fill_ = fill;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, colorDescription(fill_));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void PictureBox::click()
+{
+    if (pressable_)
+        Q_EMIT clicked();
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)
@@ -147,11 +264,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     if (hasFocus()) {
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = contentsRect().adjusted(1, 1, -1, -1);
-        option.backgroundColor = fill_;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        drawFocusRing(painter, contentsRect().adjusted(1, 1, -1, -1));
     }
 }
 
@@ -166,14 +279,14 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool was_pressed = std::exchange(pressed_, false);
     if (event->button() == Qt::LeftButton && was_pressed && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+        click();
     QFrame::mouseReleaseEvent(event);
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
-        Q_EMIT clicked();
+    if (pressable_ && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        click();
         return;
     }
     QFrame::keyPressEvent(event);
@@ -186,17 +299,99 @@ QColor toQColor(ColorValue value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-void setFaceColor(QAbstractButton *button, const QColor &color)
+QColor faceColor(const QAbstractButton *button) { return button->palette().color(QPalette::Button); }
+
+QColor captionColorOn(const QColor &background)
 {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, color);
-    // Keep the caption readable on dark faces; a disabled caption stays grey.
-    const QColor caption = color.lightnessF() < 0.5 ? Qt::white : Qt::black;
-    palette.setColor(QPalette::Active, QPalette::ButtonText, caption);
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
-    button->setPalette(palette);
+    // Relative luminance as the contrast rules of the web define it.
+    const auto linear = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const qreal luminance = 0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF())
+        + 0.0722 * linear(background.blueF());
+    // Black on anything lighter than the point where both contrasts are equal.
+    return luminance > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QColor faceColor(const QAbstractButton *button) { return button->palette().color(QPalette::Button); }
+ComponentSlider::ComponentSlider(QWidget *parent) : QScrollBar(Qt::Horizontal, parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ComponentSlider::keyPressEvent(QKeyEvent *event)
+{
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    default: break;
+    }
+    if (action == SliderNoAction || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
+void ComponentSlider::paintEvent(QPaintEvent *event)
+{
+    QScrollBar::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        drawFocusRing(painter, rect());
+    }
+}
+
+ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {}
+
+void ColorButton::setFace(const QColor &color)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Button, color);
+    setPalette(palette);
+    if (name_.isEmpty())
+        name_ = accessibleName();
+    setAccessibleName(color == buttonFaceColor() ? name_ : name_ + QLatin1Char(' ') + colorDescription(color));
+}
+
+QColor ColorButton::face() const { return faceColor(this); }
+
+void ColorButton::paintEvent(QPaintEvent *event)
+{
+    const QColor color = face();
+    if (color == buttonFaceColor()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The style's bevel washes a face colour out with a gradient; the colour
+    // itself goes inside its frame, with the caption drawn on it.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    QRect faceRect = rect().adjusted(2, 2, -2, -2);
+    if (isDown() || isChecked())
+        faceRect.adjust(1, 1, 0, 0);
+    painter.fillRect(faceRect, color);
+    if (isDown()) {
+        painter.setPen(color.darker(160));
+        painter.drawRect(faceRect.adjusted(0, 0, -1, -1));
+    }
+    QColor caption = captionColorOn(color);
+    if (!isEnabled()) {
+        // Greyed out, but still readable on its face.
+        caption.setAlphaF(0.45);
+    }
+    painter.setPen(caption);
+    painter.setFont(font());
+    painter.drawText(faceRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    if (hasFocus())
+        drawFocusRing(painter, faceRect.adjusted(2, 2, -2, -2));
+}
 
 } // namespace zorvik::ui

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFrame>
+#include <QPushButton>
 #include <QRect>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <initializer_list>
@@ -16,6 +18,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
+class QPainter;
 
 namespace zorvik::ui {
 
@@ -32,6 +35,12 @@ struct ControlRow {
 
 // Names, places, captions and describes each control of the table.
 void layOut(std::initializer_list<ControlRow> rows);
+
+// The layout was measured for a narrower font than the ones installed here:
+// a label whose caption is wider than the part of it that shows (up to the
+// next control stacked above it, or the window's designed width) gets a
+// horizontally condensed font, so that its text shows whole.
+void fitLabelCaptions(QWidget *window, int clientWidthPx);
 
 // A label whose text starts at the top of its box, so that a text taller than
 // the box loses only its bottom.
@@ -63,8 +72,12 @@ private:
     Look look_;
 };
 
+// A focus ring of a dark and a light line, plain on any colour beneath it.
+void drawFocusRing(QPainter &painter, const QRect &rect);
+
 // A box filled with one colour, used for swatches and previews. It takes the
-// focus and reports a click (mouse, or Space while focused).
+// focus; a pressable box (a swatch) reports a click (mouse, or Space while
+// focused) and is a button to assistive technology.
 class PictureBox : public QFrame {
     Q_OBJECT
 public:
@@ -74,6 +87,10 @@ public:
 
     QColor fill() const { return fill_; }
     void setFill(const QColor &fill);
+
+    bool isPressable() const { return pressable_; }
+    void setPressable(bool pressable) { pressable_ = pressable; }
+    void click();
 
 Q_SIGNALS:
     void clicked();
@@ -86,12 +103,47 @@ protected:
 
 private:
     QColor fill_ = Qt::black;
+    bool pressable_ = false;
     bool pressed_ = false;
+};
+
+// A horizontal scroll bar for one colour component. Its keys follow the
+// platform's scroll bars (Left and Up one step down, Right and Down one step
+// up, Page Up and Page Down ten, Home and End the ends), and it shows its
+// focus.
+class ComponentSlider : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ComponentSlider(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A push button that shows a chosen colour as its face, solid, with a
+// caption that stays legible on it. Without a chosen colour it looks like any
+// other button.
+class ColorButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit ColorButton(QWidget *parent = nullptr);
+
+    // The button-face colour means no colour is chosen.
+    void setFace(const QColor &color);
+    QColor face() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString name_;
 };
 
 QColor buttonFaceColor();
 QColor toQColor(ColorValue value);
-void setFaceColor(QAbstractButton *button, const QColor &color);
 QColor faceColor(const QAbstractButton *button);
+// Black or white, whichever reads better on `background`.
+QColor captionColorOn(const QColor &background);
 
 } // namespace zorvik::ui

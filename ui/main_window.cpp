@@ -91,7 +91,7 @@ void MainWindow::createControls()
     const QStringList sizes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
     layOut({
-        {colorButton = new QPushButton(this), "colorButton", {30, 30, 330, 330}, "色", "", "色"},
+        {colorButton = new ColorButton(this), "colorButton", {30, 30, 330, 330}, "色", "", "色"},
         {boldButton = new CheckBox(Look::Graphical, this), "boldButton", {405, 30, 330, 330}, "B", "太いのが好き？",
          "太字"},
         {italicButton = new CheckBox(Look::Graphical, this), "italicButton", {780, 30, 330, 330}, "I",
@@ -197,14 +197,44 @@ void MainWindow::clearColor()
 {
     tag_.color.clear();
     // No colour is chosen now, and the button says so.
-    setFaceColor(colorButton, buttonFaceColor());
+    colorButton->setFace(buttonFaceColor());
 }
 
-void MainWindow::showButtonColor(const QColor &color) { setFaceColor(colorButton, color); }
+void MainWindow::showButtonColor(const QColor &color) { colorButton->setFace(color); }
+
+void MainWindow::returnFrom(QWidget *opener)
+{
+    setEnabled(true);
+    opener->setFocus(Qt::OtherFocusReason);
+    raise();
+    activateWindow();
+}
+
+QWidget *MainWindow::shownDialog() const
+{
+    for (QWidget *dialog : std::initializer_list<QWidget *>{colorDialog_.get(), motionDialog_.get()}) {
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A click on this window while it is disabled would make it the active
+    // window, where keys go nowhere; the shown dialog is where they belong.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        if (QWidget *dialog = shownDialog()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    }
+}
 
 void MainWindow::colorDialogLeft(ColorDialog::Exit how)
 {
-    setEnabled(true);
+    returnFrom(colorButton);
     if (how == ColorDialog::Exit::CloseBox)
         discard(colorDialog_);
 }
@@ -224,7 +254,7 @@ void MainWindow::motionDialogLeft(MotionDialog::Exit how)
         // the next tag no longer carries.
         motionButton->setText(QString::fromUtf8(neutralMotionCaption));
     }
-    setEnabled(true);
+    returnFrom(motionButton);
     if (how == MotionDialog::Exit::CloseBox)
         discard(motionDialog_);
 }
@@ -250,7 +280,7 @@ void MainWindow::reset()
         check->setValue(Check::off);
     faceBox->setEditText(text(face_placeholder));
     sizeBox->setEditText(text(size_placeholder));
-    setFaceColor(colorButton, buttonFaceColor());
+    colorButton->setFace(buttonFaceColor());
     motionButton->setText(QString::fromUtf8(neutralMotionCaption));
     bodyEdit->clear();
     lastTag_.clear();

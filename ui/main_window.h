@@ -18,6 +18,7 @@ class QPushButton;
 namespace zorvik::ui {
 
 class CheckBox;
+class ColorButton;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -53,6 +54,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
@@ -60,6 +62,10 @@ private:
     ColorDialog &ensureColorDialog();
     MotionDialog &ensureMotionDialog();
     void openDialog(QWidget *dialog);
+    // Every way out of a dialog: this window usable and active again, with the
+    // focus on the button that opened the dialog.
+    void returnFrom(QWidget *opener);
+    QWidget *shownDialog() const;
     void colorDialogLeft(ColorDialog::Exit how);
     void motionDialogLeft(MotionDialog::Exit how);
 
@@ -67,7 +73,7 @@ private:
     QString lastTag_;
 
     // In the order they are created.
-    QPushButton *colorButton = nullptr;
+    ColorButton *colorButton = nullptr;
     CheckBox *boldButton = nullptr;
     CheckBox *italicButton = nullptr;
     CheckBox *underlineButton = nullptr;

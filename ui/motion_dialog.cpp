@@ -60,6 +60,7 @@ MotionDialog::MotionDialog(QWidget *parent)
     setFixedSize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
+    fitLabelCaptions(this, px(clientWidth));
     unselectOptions();
 }
 
@@ -83,6 +84,10 @@ void MotionDialog::createControls()
         {widthEdit = unlimitedLineEdit(this), "widthEdit", {2985, 600, 495, 270}, "", "", "幅（パーセント）"},
         {percentLabel = topLabel(this), "percentLabel", {3510, 630, 255, 255}, "%"},
     });
+    // An input method in full-width mode would give "５０", which reads as no
+    // number at all.
+    for (QLineEdit *number : {speedEdit, widthEdit})
+        number->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin);
     // At creation the width box alone of the marquee inputs is usable.
     setMarqueeInputsEnabled(false);
     widthEdit->setEnabled(true);

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void enterAndEscapePressNoButton_data();
     void enterAndEscapePressNoButton();
     void slidersStepByOneOnArrowsAndTenInTheTrough();
+    void sliderKeysFollowThePlatformScrollBar_data();
+    void sliderKeysFollowThePlatformScrollBar();
     void noChangeEventWhileTheThumbIsDragged();
 
     // The dialog as the main window opens and applies it.
@@ -315,6 +317,14 @@ constexpr Cell grid[4][8] = {
     {{8, "404040"}, {13, "C00000"}, {26, "C04000"}, {27, "C0C000"}, {28, "00C000"}, {29, "00C0C0"}, {30, "0000C0"}, {31, "C000C0"}},
 };
 
+// What a screen reader says of each swatch, before its code.
+constexpr const char *swatchNames[4][8] = {
+    {"白", "淡い赤", "淡い橙", "淡い黄", "淡い緑", "淡い水色", "淡い青", "淡い赤紫"},
+    {"明るい灰色", "明るい赤", "明るい橙", "明るい黄", "明るい緑", "明るい水色", "明るい青", "明るい赤紫"},
+    {"灰色", "赤", "橙", "黄", "緑", "水色", "青", "赤紫"},
+    {"暗い灰色", "暗い赤", "暗い橙", "暗い黄", "暗い緑", "暗い水色", "暗い青", "暗い赤紫"},
+};
+
 void mixerRows()
 {
     QTest::addColumn<int>("r");
@@ -448,7 +458,7 @@ void ColorDialogTest::swatchesFollowThePaletteAndReportTheirCodeAtOnce()
             QCOMPARE(box->frameShadow(), QFrame::Plain);
             QCOMPARE(box->lineWidth(), 1);
             QCOMPARE(box->toolTip(), code);
-            QCOMPARE(box->accessibleName(), code);
+            QCOMPARE(box->accessibleName(), test::utf8(swatchNames[row][column]) + QLatin1Char(' ') + code);
 
             QSignalSpy chosenSpy(&dialog, &ColorDialog::colorChosen);
             Reports reports(dialog);
@@ -513,6 +523,11 @@ void ColorDialogTest::focusMovesInTheGivenOrder()
         QVERIFY2(QApplication::focusWidget() == order[i],
                  qPrintable(QStringLiteral("step %1: %2").arg(i).arg(QApplication::focusWidget()->objectName())));
     }
+    // Shift+Tab walks the same ring backwards, wrapping at OK.
+    QStringList names;
+    for (QWidget *control : order)
+        names << control->objectName();
+    QCOMPARE(test::focusWalk(int(order.size()) - 1, true), test::reversed(names));
     for (QLabel *label : {chosenLabel(dialog), highLabel(dialog), lowLabel(dialog), mixedLabel(dialog)})
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
@@ -769,6 +784,43 @@ void ColorDialogTest::slidersStepByOneOnArrowsAndTenInTheTrough()
         QTest::mouseClick(slider, Qt::LeftButton, {}, partOf(slider, QStyle::SC_ScrollBarSubPage).center());
         expect(100);
         slider->setValue(255);
+    }
+}
+
+void ColorDialogTest::sliderKeysFollowThePlatformScrollBar_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected"); // from 100
+    QTest::newRow("Left") << int(Qt::Key_Left) << 99;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 99;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 101;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 101;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 90;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 110;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << 255;
+}
+
+void ColorDialogTest::sliderKeysFollowThePlatformScrollBar()
+{
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    for (std::size_t index = 0; index < 3; ++index) {
+        ColorDialog dialog;
+        QVERIFY(showAlone(dialog));
+        QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
+        QScrollBar *slider = ::slider(dialog, index);
+        slider->setValue(100);
+        slider->setFocus();
+        QSignalSpy changes(slider, &QScrollBar::valueChanged);
+        QTest::keyClick(slider, Qt::Key(key));
+        QCOMPARE(slider->value(), expected);
+        QCOMPARE(changes.count(), 1);
+        // The mixer follows, as on any change.
+        int components[3] = {255, 255, 255};
+        components[index] = expected;
+        QCOMPARE(preview(dialog)->fill(), QColor(components[0], components[1], components[2]));
+        QCOMPARE(mixedCode(dialog), QString::fromStdString(mix_hex(components[0], components[1], components[2])));
     }
 }
 

@@ -49,6 +49,10 @@ private Q_SLOTS:
     void disabledWindowTakesNoInputAndRefusesToClose();
     void closingClosesBothDialogsAndEndsTheWindow();
     void closingClosesTheMotionDialogBeforeTheColourDialog();
+    void everyWayOutGivesTheFocusBackToTheOpener_data();
+    void everyWayOutGivesTheFocusBackToTheOpener();
+    void activatingTheDisabledWindowActivatesTheShownDialog_data();
+    void activatingTheDisabledWindowActivatesTheShownDialog();
 };
 
 namespace {
@@ -190,6 +194,16 @@ void MainWindowTest::focusMovesInTheGivenOrder()
             focus = focus->parentWidget();
         QCOMPARE(focus, order[i]);
     }
+
+    // Shift+Tab walks the same ring backwards, through every control.
+    QStringList names;
+    for (QWidget *control : order)
+        names << control->objectName();
+    QCOMPARE(test::focusWalk(int(order.size()) - 1, true), test::reversed(names));
+    // And Tab from there walks it forwards again, face box included.
+    faceBox(window)->setFocus();
+    QCOMPARE(test::focusWalk(2, true),
+             QStringList({QStringLiteral("faceBox"), QStringLiteral("underlineButton"), QStringLiteral("italicButton")}));
 }
 
 void MainWindowTest::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
@@ -489,6 +503,74 @@ void MainWindowTest::closingClosesTheMotionDialogBeforeTheColourDialog()
     QVERIFY(window.close());
     QCOMPARE(recorder.order, QStringList({QStringLiteral("zorvik::ui::MotionDialog"),
                                           QStringLiteral("zorvik::ui::ColorDialog")}));
+}
+
+void MainWindowTest::everyWayOutGivesTheFocusBackToTheOpener_data()
+{
+    QTest::addColumn<bool>("color");
+    QTest::addColumn<QString>("way"); // a button's object name, or "closeBox"
+    QTest::newRow("colour OK") << true << QStringLiteral("okButton");
+    QTest::newRow("colour none") << true << QStringLiteral("noColorButton");
+    QTest::newRow("colour mixed") << true << QStringLiteral("useMixedButton");
+    QTest::newRow("colour close box") << true << QStringLiteral("closeBox");
+    QTest::newRow("motion OK") << false << QStringLiteral("okButton");
+    QTest::newRow("motion close box") << false << QStringLiteral("closeBox");
+}
+
+void MainWindowTest::everyWayOutGivesTheFocusBackToTheOpener()
+{
+    QFETCH(bool, color);
+    QFETCH(QString, way);
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget *opener = color ? static_cast<QWidget *>(colorButton(window)) : motionButton(window);
+    // Opened by keys, as a keyboard user does, from another control's focus.
+    opener->setFocus();
+    QTest::keyClick(opener, Qt::Key_Space);
+    QWidget *dialog = color ? static_cast<QWidget *>(window.colorDialog()) : window.motionDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+
+    if (way == QLatin1String("closeBox"))
+        QVERIFY(dialog->close());
+    else
+        test::child<QPushButton>(dialog, qPrintable(way))->click();
+
+    QVERIFY(window.isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), opener);
+    // The next key goes to the opener.
+    QSignalSpy pressed(static_cast<QAbstractButton *>(opener), &QAbstractButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(pressed.count(), 1);
+}
+
+void MainWindowTest::activatingTheDisabledWindowActivatesTheShownDialog_data()
+{
+    QTest::addColumn<bool>("color");
+    QTest::newRow("colour") << true;
+    QTest::newRow("motion") << false;
+}
+
+void MainWindowTest::activatingTheDisabledWindowActivatesTheShownDialog()
+{
+    QFETCH(bool, color);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (color)
+        window.chooseColor();
+    else
+        window.chooseMotion();
+    QWidget *dialog = color ? static_cast<QWidget *>(window.colorDialog()) : window.motionDialog();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+
+    // As the window manager does when the disabled window is clicked.
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    QVERIFY(!window.isEnabled());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -635,6 +635,8 @@ void MotionDialogTest::focusMovesInTheGivenOrder()
         visited << focusedName();
     }
     QCOMPARE(visited, order);
+    // Shift+Tab walks the same ring backwards, wrapping at the first control.
+    QCOMPARE(test::focusWalk(int(order.size()) - 1, true), test::reversed(order));
 }
 
 void MotionDialogTest::okNamesTheEffectAndTheNextTagCarriesIt_data()

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zorvik::test {
@@ -34,6 +36,34 @@ T *child(const QWidget *window, const char *name)
         std::abort();
     }
     return found;
+}
+
+// The object names of the controls the focus visits from the focused one on,
+// `steps` presses of Tab (or Shift+Tab) long. An editable combo box counts
+// as itself, though its line edit holds the focus.
+inline QStringList focusWalk(int steps, bool backwards = false)
+{
+    const auto focused = [] {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && qobject_cast<QComboBox *>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        return focus ? focus->objectName() : QStringLiteral("(nothing)");
+    };
+    QStringList visited{focused()};
+    for (int step = 0; step < steps; ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        QTest::keyClick(focus, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        visited << focused();
+    }
+    return visited;
+}
+
+inline QStringList reversed(QStringList names)
+{
+    std::reverse(names.begin(), names.end());
+    return names;
 }
 
 } // namespace zorvik::test

@@ -1,0 +1,276 @@
+// What the user sees and what assistive technology reports: captions that
+// show whole, a colour button that shows its colour, a focus that shows on
+// every control, swatches that can be pressed by a screen reader.
+#include "window_test_support.h"
+
+#include "ui/color_dialog.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/motion_dialog.h"
+#include "ui/twips.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+
+#include <functional>
+#include <memory>
+
+using namespace zorvik;
+using namespace zorvik::ui;
+using zorvik::test::utf8;
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useProgramStyle(); }
+
+    void everyCaptionShowsWhole_data();
+    void everyCaptionShowsWhole();
+    void colorButtonShowsTheColourItself_data();
+    void colorButtonShowsTheColourItself();
+    void focusShowsOnEverySwatchAndSlider();
+    void accessibleRolesNamesAndActions();
+};
+
+namespace {
+
+using WindowMaker = std::function<std::unique_ptr<QWidget>()>;
+
+// From a control's left edge to the first sibling stacked above it that
+// covers its text line, or the window's designed edge.
+int visibleWidth(const QWidget *control, int clientWidth)
+{
+    const QRect own = control->geometry();
+    const int lineBottom = own.top() + control->fontMetrics().height();
+    int right = std::min(own.right() + 1, clientWidth);
+    const QObjectList siblings = control->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(control)) + 1; i < siblings.size(); ++i) {
+        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+        if (!sibling || sibling->isHidden())
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom && other.bottom() >= own.top())
+            right = other.left();
+    }
+    return right - own.left();
+}
+
+// The width the caption needs, and the width it has.
+std::pair<int, int> captionFit(const QWidget *control, int clientWidth)
+{
+    const QStyle *style = control->style();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return {label->fontMetrics().horizontalAdvance(label->text()), visibleWidth(label, clientWidth)};
+    const auto *button = qobject_cast<const QAbstractButton *>(control);
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    if (qobject_cast<const QRadioButton *>(button))
+        return {style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + text,
+                visibleWidth(button, clientWidth)};
+    if (qobject_cast<const QCheckBox *>(button) && button->objectName() == QLatin1String("lineBreakBox"))
+        return {style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + text,
+                visibleWidth(button, clientWidth)};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return {text, style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width()};
+}
+
+QImage grabbed(QWidget *widget) { return widget->grab().toImage(); }
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
+// Whether some pixel of the image stands out from `ground` the way a dark
+// caption or ring does on a light colour, or a light one on a dark colour.
+bool hasContrastTo(const QImage &image, const QColor &ground)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green())
+                + qAbs(c.blue() - ground.blue());
+            if (distance >= 300)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool activate(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WindowMaker)
+
+void LookTest::everyCaptionShowsWhole_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<int>("clientWidth"); // twips, as the window was designed
+    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); })
+                                 << int(MainWindow::clientWidth);
+    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << 4365;
+    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); })
+                                   << int(MotionDialog::clientWidth);
+}
+
+void LookTest::everyCaptionShowsWhole()
+{
+    QFETCH(WindowMaker, make);
+    QFETCH(int, clientWidth);
+    const std::unique_ptr<QWidget> window = make();
+    int checked = 0;
+    for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool captioned = (qobject_cast<QLabel *>(control) && !static_cast<QLabel *>(control)->text().isEmpty())
+            || (qobject_cast<QAbstractButton *>(control) && !static_cast<QAbstractButton *>(control)->text().isEmpty());
+        if (!captioned)
+            continue;
+        const auto [needed, shown] = captionFit(control, px(clientWidth));
+        QVERIFY2(needed <= shown, qPrintable(QStringLiteral("%1 needs %2 px and shows %3 px")
+                                                 .arg(control->objectName()).arg(needed).arg(shown)));
+        ++checked;
+    }
+    QVERIFY(checked >= 4);
+}
+
+void LookTest::colorButtonShowsTheColourItself_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<bool>("darkCaption");
+    QTest::newRow("light FFFFC0") << QColor(0xFF, 0xFF, 0xC0) << true;
+    QTest::newRow("full FF0000") << QColor(0xFF, 0x00, 0x00) << true; // black reads better on it than white
+    QTest::newRow("full 00FFFF") << QColor(0x00, 0xFF, 0xFF) << true;
+    QTest::newRow("dark C00000") << QColor(0xC0, 0x00, 0x00) << false;
+    QTest::newRow("dark 0000C0") << QColor(0x00, 0x00, 0xC0) << false;
+    QTest::newRow("grey 808080") << QColor(0x80, 0x80, 0x80) << true;
+    QTest::newRow("grey 404040") << QColor(0x40, 0x40, 0x40) << false;
+}
+
+void LookTest::colorButtonShowsTheColourItself()
+{
+    QFETCH(QColor, fill);
+    QFETCH(bool, darkCaption);
+    MainWindow window;
+    QVERIFY(activate(window));
+    auto *button = test::child<ColorButton>(&window, "colorButton");
+    window.showButtonColor(fill);
+    button->clearFocus();
+
+    const QImage face = grabbed(button);
+    // Inside the frame, away from the caption: the colour itself.
+    for (const QPoint at : {QPoint(3, 3), QPoint(button->width() - 4, 3), QPoint(3, button->height() - 4),
+                            QPoint(button->width() - 4, button->height() - 4)})
+        QCOMPARE(face.pixelColor(at), fill);
+    // The caption reads on it: dark on light colours, light on dark ones.
+    const QImage middle = face.copy(button->rect().adjusted(5, 5, -5, -5));
+    bool dark = false, light = false;
+    for (int y = 0; y < middle.height(); ++y) {
+        for (int x = 0; x < middle.width(); ++x) {
+            const int lightness = middle.pixelColor(x, y).lightness();
+            dark = dark || lightness < 60;
+            light = light || lightness > 200;
+        }
+    }
+    QVERIFY(darkCaption ? dark : light);
+
+    // Focus and pressing still show.
+    button->setFocus();
+    QVERIFY(button->hasFocus());
+    const QImage focused = grabbed(button);
+    QVERIFY(differingPixels(face, focused) >= 2 * (button->width() + button->height()) / 2);
+    button->clearFocus();
+    button->setDown(true);
+    QVERIFY(differingPixels(face, grabbed(button)) > 0);
+    button->setDown(false);
+
+    // Reset gives it the look of any button again.
+    window.reset();
+    QCOMPARE(faceColor(button), buttonFaceColor());
+}
+
+void LookTest::focusShowsOnEverySwatchAndSlider()
+{
+    ColorDialog dialog;
+    QVERIFY(activate(dialog));
+    for (int index = 0; index < 32; ++index) {
+        auto *swatch = test::child<PictureBox>(&dialog, qPrintable(QStringLiteral("swatch%1").arg(index)));
+        test::child<QPushButton>(&dialog, "okButton")->setFocus();
+        const QImage before = grabbed(swatch);
+        swatch->setFocus();
+        const QImage after = grabbed(swatch);
+        const QRect inside = swatch->contentsRect();
+        QVERIFY2(differingPixels(before, after) >= inside.width() * 2,
+                 qPrintable(QStringLiteral("swatch %1").arg(index)));
+        QVERIFY2(hasContrastTo(after.copy(inside), swatch->fill()),
+                 qPrintable(QStringLiteral("swatch %1: the focus does not stand out from %2").arg(index).arg(swatch->fill().name())));
+    }
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    for (const char *name : {"redSlider", "greenSlider", "blueSlider"}) {
+        auto *slider = test::child<QScrollBar>(&dialog, name);
+        test::child<QPushButton>(&dialog, "useMixedButton")->setFocus();
+        const QImage before = grabbed(slider);
+        slider->setFocus();
+        QVERIFY2(differingPixels(before, grabbed(slider)) >= slider->width(), name);
+    }
+}
+
+void LookTest::accessibleRolesNamesAndActions()
+{
+    ColorDialog dialog;
+    QCOMPARE(dialog.accessibleName(), utf8("色"));
+
+    auto *red = test::child<PictureBox>(&dialog, "swatch11");
+    QAccessibleInterface *swatch = QAccessible::queryAccessibleInterface(red);
+    QVERIFY(swatch);
+    QCOMPARE(swatch->role(), QAccessible::Button);
+    QCOMPARE(swatch->text(QAccessible::Name), utf8("赤 #FF0000"));
+    QAccessibleActionInterface *actions = swatch->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy chosen(&dialog, &ColorDialog::colorChosen);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toString(), QStringLiteral("FF0000"));
+
+    // The chosen-colour box and the preview say what they show.
+    QAccessibleInterface *chosenBox = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "chosenColor"));
+    QCOMPARE(chosenBox->role(), QAccessible::Graphic);
+    QVERIFY(!chosenBox->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(chosenBox->text(QAccessible::Value), utf8("赤 #FF0000"));
+    test::child<QScrollBar>(&dialog, "redSlider")->setValue(10);
+    QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "preview"));
+    QCOMPARE(preview->text(QAccessible::Value), QStringLiteral("#0AFFFF"));
+
+    // The colour button names the colour it shows.
+    MainWindow window;
+    auto *button = test::child<ColorButton>(&window, "colorButton");
+    QCOMPARE(button->accessibleName(), utf8("色"));
+    window.showButtonColor(QColor(0xC0, 0x40, 0x00));
+    QCOMPARE(button->accessibleName(), utf8("色 暗い橙 #C04000"));
+    window.showButtonColor(QColor(0x0A, 0xFF, 0xFF));
+    QCOMPARE(button->accessibleName(), utf8("色 #0AFFFF"));
+    window.reset();
+    QCOMPARE(button->accessibleName(), utf8("色"));
+}
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"
