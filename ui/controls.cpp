@@ -88,7 +88,12 @@ void fitLabelCaptions(QWidget *window, int clientWidthPx)
         const int width = visibleCaptionWidth(label, clientWidthPx);
         QFont font = label->font();
         int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
-        while (QFontMetrics(font).horizontalAdvance(label->text()) > width && stretch > narrowest)
+        // The ink may reach past the advance; a pixel of air keeps it off the edge.
+        const auto needed = [&label](const QFont &font) {
+            const QFontMetrics metrics(font);
+            return std::max(metrics.horizontalAdvance(label->text()), metrics.tightBoundingRect(label->text()).right() + 2);
+        };
+        while (needed(font) > width && stretch > narrowest)
             font.setStretch(--stretch);
         if (font != label->font())
             label->setFont(font);
@@ -391,7 +396,7 @@ void ColorButton::paintEvent(QPaintEvent *event)
     painter.setFont(font());
     painter.drawText(faceRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus())
-        drawFocusRing(painter, faceRect.adjusted(2, 2, -2, -2));
+        drawFocusRing(painter, faceRect);
 }
 
 } // namespace zorvik::ui

@@ -67,8 +67,11 @@ int visibleWidth(const QWidget *control, int clientWidth)
 std::pair<int, int> captionFit(const QWidget *control, int clientWidth)
 {
     const QStyle *style = control->style();
-    if (const auto *label = qobject_cast<const QLabel *>(control))
-        return {label->fontMetrics().horizontalAdvance(label->text()), visibleWidth(label, clientWidth)};
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int ink = metrics.tightBoundingRect(label->text()).right() + 1;
+        return {std::max(metrics.horizontalAdvance(label->text()), ink), visibleWidth(label, clientWidth)};
+    }
     const auto *button = qobject_cast<const QAbstractButton *>(control);
     const int text = button->fontMetrics().horizontalAdvance(button->text());
     if (qobject_cast<const QRadioButton *>(button))
