@@ -64,7 +64,7 @@ click_control "$MAIN" $TXT1
 xdotool key --clearmodifiers ctrl+a ctrl+v
 click_control "$MAIN" $COM1
 big_arrived() {
-    clipboard >"$E2E_TMP/big.got" && cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want"
+    clipboard 60 >"$E2E_TMP/big.got" && cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want"
 }
 wait_until 60 big_arrived || fail "64 MiB body: got $(stat -c %s "$E2E_TMP/big.got") bytes, expected $(stat -c %s "$E2E_TMP/big.want")"
 

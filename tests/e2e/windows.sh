@@ -34,11 +34,12 @@ close_dialog() { # ID: the close box, through the window manager
     wait_until 10 window_is_hidden "$1" || fail "dialog $1 did not close"
 }
 
+main_moved() { xwininfo -id "$MAIN" | grep -q 'Absolute upper-left X: *4[01]$'; }
+
 for where in low high; do
     if [ "$where" = high ]; then
         wmctrl -i -r "$MAIN" -e 0,40,30,-1,-1
-        wait_until 10 sh -c "xwininfo -id $MAIN | grep -q 'Absolute upper-left X: *4[01]\$'" \
-            || fail "main window did not move"
+        wait_until 10 main_moved || fail "main window did not move"
     fi
     read -r main_left main_top _ _ <<<"$(outer_geometry "$MAIN")"
 
