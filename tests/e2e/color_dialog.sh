@@ -35,11 +35,6 @@ click_slider() {
     click_at "$DIALOG" $(( HS1_LEFT + $2 )) $(( HS1_TOPS[$1] + HS1_HEIGHT / 2 ))
 }
 
-make_tag_gives() {
-    click_control "$MAIN" $COM1
-    wait_clipboard "$1"
-}
-
 e2e_start_desktop
 e2e_launch
 

@@ -174,25 +174,101 @@ click_control() {
     click_at "$1" $(( $2 + $4 / 2 )) $(( $3 + $5 / 2 ))
 }
 
-# clipboard [SECONDS]: prints the clipboard, with a bound: a reader that asks
-# while the owner changes can wait forever.
-clipboard() { timeout "${1:-5}" xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+# The clipboard. A reader that asks while the owner changes can wait forever
+# (an xclip -i that loses the selection mid-transfer just exits), so every
+# read has a bound, and after a click that takes the clipboard the harness
+# reads only once the program owns it.
 
-clipboard_is() { [ "$(clipboard)" == "$1" ]; }
+# clipboard [SECONDS [TARGET]]: prints the clipboard as TARGET (UTF8_STRING).
+clipboard() { timeout "${1:-5}" xclip -o -selection clipboard -t "${2:-UTF8_STRING}" 2>/dev/null; }
 
-# wait_clipboard EXPECTED: waits for the clipboard to hold exactly EXPECTED.
-wait_clipboard() {
-    wait_until 15 clipboard_is "$1" || fail "clipboard: expected [$1], got [$(clipboard)]"
+# The harness's own offers come from an xclip -i kept in the foreground, so
+# that each is a process of ours: tracked, and ended with the others.
+E2E_OFFER_PID=
+E2E_OFFER_LOG=
+E2E_OFFERS=0
+
+# offer_file FILE [SECONDS]: puts the file's bytes on the clipboard as
+# UTF8_STRING, and waits until our xclip owns it and gives them back.
+offer_file() {
+    local bound=${2:-10} previous=$E2E_OFFER_PID
+    E2E_OFFERS=$(( E2E_OFFERS + 1 ))
+    E2E_OFFER_LOG=$E2E_TMP/offer.$E2E_OFFERS.log
+    e2e_spawn "$E2E_OFFER_LOG" xclip -i -verbose -selection clipboard -t UTF8_STRING "$1"
+    E2E_OFFER_PID=$E2E_SPAWNED
+    wait_until "$bound" offer_owns "$previous" || fail "could not put $1 on the clipboard"
+    clipboard "$bound" >"$E2E_TMP/offered" && cmp -s "$1" "$E2E_TMP/offered" \
+        || fail "the clipboard did not give back what $1 holds"
+    # The reader can finish before our xclip counts the transfer; a paste
+    # counts from here.
+    wait_until "$bound" offer_transferred_since 1 || fail "our xclip did not count its transfer"
+}
+
+# offer_text TEXT: offer_file for a text.
+offer_text() {
+    printf '%s' "$1" >"$E2E_TMP/text"
+    offer_file "$E2E_TMP/text"
+}
+
+offer_alive() { [ -n "$E2E_OFFER_PID" ] && kill -0 "$E2E_OFFER_PID" 2>/dev/null; }
+
+# offer_owns PREVIOUS_PID: our latest xclip runs, the one before it has lost
+# the selection to it and gone, and the targets are an xclip's: TARGETS and
+# its one target.
+offer_owns() {
+    offer_alive || return 1
+    [ -z "$1" ] || ! kill -0 "$1" 2>/dev/null || return 1
+    [ "$(clipboard 2 TARGETS)" == $'TARGETS\nUTF8_STRING' ]
+}
+
+# offer_transfers: how many transfers our latest xclip has completed. It
+# announces each request it waits for, and counts data, not TARGETS.
+offer_transfers() { grep -c 'Waiting for selection request number' "$E2E_OFFER_LOG" || true; }
+offer_transferred_since() { (( $(offer_transfers) > $1 )); }
+
+# paste_offer ID LEFT TOP WIDTH HEIGHT [SECONDS]: pastes what is offered over a
+# field's text, and waits until the program has fetched it, so that a later
+# offer cannot reach this paste.
+paste_offer() {
+    local before
+    before=$(offer_transfers)
+    click_control "$1" "$2" "$3" "$4" "$5"
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    wait_until "${6:-10}" offer_transferred_since "$before" || fail "the program did not fetch the pasted text"
 }
 
 # paste_into ID LEFT TOP WIDTH HEIGHT TEXT: replaces a field's text through the
 # clipboard, since typing drops characters outside ASCII.
 paste_into() {
-    local id=$1 text=$6
-    printf '%s' "$text" | xclip -i -selection clipboard -t UTF8_STRING
-    wait_until 10 clipboard_is "$text" || fail "could not put text on the clipboard"
-    click_control "$id" "$2" "$3" "$4" "$5"
-    xdotool key --clearmodifiers ctrl+a ctrl+v
+    offer_text "$6"
+    paste_offer "$1" "$2" "$3" "$4" "$5"
+}
+
+# program_owns: our xclip has lost the selection, and the targets are the
+# program's, not an xclip's.
+program_owns() {
+    local targets
+    ! offer_alive || return 1
+    targets=$(clipboard 2 TARGETS) || return 1
+    grep -qx UTF8_STRING <<<"$targets" && [ "$targets" != $'TARGETS\nUTF8_STRING' ]
+}
+
+# make_tag [SECONDS]: presses the make-tag button and waits until the program
+# owns the clipboard. An offer of ours holds the clipboard before the press,
+# so that the change of owner shows even where the program held it already.
+make_tag() {
+    offer_alive || offer_text "zorvik-e2e: no tag yet"
+    click_control "$MAIN" $COM1
+    wait_until "${1:-10}" program_owns || fail "the program did not take the clipboard"
+}
+
+# make_tag_gives EXPECTED: the make-tag button puts exactly EXPECTED on the
+# clipboard, byte for byte.
+make_tag_gives() {
+    make_tag
+    printf '%s' "$1" >"$E2E_TMP/want"
+    clipboard >"$E2E_TMP/got" || fail "could not read the tag from the clipboard"
+    cmp -s "$E2E_TMP/want" "$E2E_TMP/got" || fail "clipboard: expected [$1], got [$(cat "$E2E_TMP/got")]"
 }
 
 # The main window's controls: left top width height, twips.
