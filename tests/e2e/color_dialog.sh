@@ -16,25 +16,16 @@ HS1_TOPS=(75 300 525) HS1_HEIGHT=255
 # The program's visible window other than the main window (no title to find).
 colour_dialog() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$ZORVIK_PID" 2>/dev/null || true); do
-        if [ "$id" != "$MAIN" ]; then echo "$id"; return 0; fi
+    for id in $(xdotool search --onlyvisible --pid "$ZORVIK_PID" || true); do
+        if [ "$id" != "$MAIN" ]; then E2E_FOUND=$id; return 0; fi
     done
     return 1
 }
 
 open_colour_dialog() {
     click_control "$MAIN" $COM_COLOR
-    DIALOG=$(wait_until_id) || fail "the colour dialog did not open"
+    DIALOG=$(wait_until 20 colour_dialog && echo "$E2E_FOUND") || fail "the colour dialog did not open"
     wait_for_frame "$DIALOG"
-}
-
-wait_until_id() {
-    local i
-    for (( i = 0; i < 200; i++ )); do
-        colour_dialog && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
@@ -42,11 +33,6 @@ hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 # click_slider INDEX TWIPS_FROM_LEFT: a click at a point along a slider.
 click_slider() {
     click_at "$DIALOG" $(( HS1_LEFT + $2 )) $(( HS1_TOPS[$1] + HS1_HEIGHT / 2 ))
-}
-
-make_tag_gives() {
-    click_control "$MAIN" $COM1
-    wait_clipboard "$1"
 }
 
 e2e_start_desktop

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scenarios: a private X server with a real window
 # manager, the real program, and the clipboard read by another process.
-# Every wait polls a condition with a bound; no sleep decides a result.
+# Every wait polls a condition with a bound, and every command it polls has a
+# bound of its own; no sleep decides a result.
 set -euo pipefail
 
 : "${ZORVIK:?ZORVIK must name the zorvik binary}"
@@ -9,32 +10,76 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 E2E_PIDS=()
 ZORVIK_PID=
-E2E_TMP=$(mktemp -d)
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-e2e.XXXXXX")
+: >"$E2E_TMP/pids"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR=$E2E_TMP/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
+# Everything the harness starts runs in a session of its own, so that ending
+# its process group also ends whatever it spawned in turn.
 e2e_cleanup() {
-    local pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local status=$? pid
+    trap '' TERM INT HUP
+    for pid in "${E2E_PIDS[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+    wait_until 5 e2e_all_ended || true
+    for pid in "${E2E_PIDS[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$E2E_TMP"
+    exit "$status"
+}
+e2e_all_ended() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do ! kill -0 "$pid" 2>/dev/null || return 1; done
 }
 trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# A scenario killed outright runs no trap (ctest's timeout sends SIGKILL to
+# its whole process tree), so a watcher outside that tree ends the process
+# groups it had started and removes its temporary directory. A zombie counts
+# as gone: its parent may be dead too, and slow to be reaped.
+( setsid bash -c '
+    alive() { local _p _c state; read -r _p _c state _ <"/proc/$1/stat" && [ "$state" != Z ]; } 2>/dev/null
+    while alive "$1"; do sleep 0.5; done
+    [ -d "$2" ] || exit 0
+    while read -r pid; do kill -KILL -- "-$pid" 2>/dev/null; done <"$2/pids"
+    rm -rf "$2"' e2e-watcher "$$" "$E2E_TMP" </dev/null >/dev/null 2>&1 & )
+
+# e2e_spawn LOG COMMAND...: starts COMMAND in the background in a session of
+# its own, output to LOG; sets E2E_SPAWNED to its id (also its group's).
+e2e_spawn() {
+    local log=$1; shift
+    setsid "$@" </dev/null >"$log" 2>&1 &
+    E2E_SPAWNED=$!
+    E2E_PIDS+=("$E2E_SPAWNED")
+    echo "$E2E_SPAWNED" >>"$E2E_TMP/pids"
+}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# wait_until SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+# wait_until SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds,
+# for SECONDS of wall time however long each try takes.
 wait_until() {
-    local limit=$(( $1 * 10 )); shift
-    local i
-    for (( i = 0; i < limit; i++ )); do
+    local deadline=$(( ${EPOCHREALTIME/./} + $1 * 1000000 )); shift
+    while :; do
         if "$@" >/dev/null 2>&1; then return 0; fi
+        (( ${EPOCHREALTIME/./} < deadline )) || return 1
         sleep 0.1
     done
-    return 1
 }
+
+# The X clients, each with a bound: a request that is never answered (as when
+# a selection owner vanishes mid-transfer) must not outlast the wait that
+# asked it.
+E2E_X_BOUND=5
+xdotool() { timeout "$E2E_X_BOUND" xdotool "$@"; }
+xprop() { timeout "$E2E_X_BOUND" xprop "$@"; }
+xwininfo() { timeout "$E2E_X_BOUND" xwininfo "$@"; }
+wmctrl() { timeout "$E2E_X_BOUND" wmctrl "$@"; }
 
 assert_eq() { # EXPECTED ACTUAL WHAT
     [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
@@ -44,42 +89,36 @@ assert_eq() { # EXPECTED ACTUAL WHAT
 e2e_start_desktop() {
     local width=${1:-1280} height=${2:-800}
     exec 9>"$E2E_TMP/displayfd"
-    Xvfb -displayfd 9 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
+    e2e_spawn "$E2E_TMP/xvfb.log" Xvfb -displayfd 9 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset
     exec 9>&-
     wait_until 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || fail "openbox did not start"
+    e2e_spawn "$E2E_TMP/openbox.log" openbox --sm-disable
+    wait_until 20 wm_running || fail "openbox did not start"
 }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
 # Starts the program and waits for its main window; sets MAIN to its id.
 e2e_launch() {
-    "$ZORVIK" >"$E2E_TMP/zorvik.log" 2>&1 &
-    ZORVIK_PID=$!
-    E2E_PIDS+=("$ZORVIK_PID")
+    e2e_spawn "$E2E_TMP/zorvik.log" "$ZORVIK"
+    ZORVIK_PID=$E2E_SPAWNED
     MAIN=$(wait_for_window '^Zorvik$') || fail "no main window"
     wait_for_frame "$MAIN"
 }
 
 # wait_for_window TITLE_REGEX: prints the id of the visible window with that title.
 wait_for_window() {
-    local id i
-    for (( i = 0; i < 200; i++ )); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    return 1
+    wait_until 20 window_titled "$1" && echo "$E2E_FOUND"
+}
+window_titled() {
+    E2E_FOUND=$(xdotool search --onlyvisible --name "$1" | head -n1) && [ -n "$E2E_FOUND" ]
 }
 
 # wait_for_frame ID: the window manager has framed the window, and the program
 # has placed it again with that frame: the main window by its start rule, a
 # dialog above or below the main window. Clicks before that could miss.
 wait_for_frame() {
-    wait_until 20 sh -c "xprop -id $1 _NET_FRAME_EXTENTS | grep -q ' = '" || fail "window $1 was never framed"
+    wait_until 20 framed "$1" || fail "window $1 was never framed"
     if [ "$1" = "${MAIN:-}" ]; then
         wait_until 10 started_in_place || fail "main window not at its start place: $(outer_geometry "$1")"
     elif [ -n "${MAIN:-}" ]; then
@@ -89,6 +128,8 @@ wait_for_frame() {
             || fail "dialog $1 at $(outer_geometry "$1"), main window at $main_left $main_top"
     fi
 }
+
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
 # started_in_place: the main window's bottom edge 400 twips above the screen's
 # bottom (to the pixel), its left edge at the screen's left.
@@ -133,23 +174,101 @@ click_control() {
     click_at "$1" $(( $2 + $4 / 2 )) $(( $3 + $5 / 2 ))
 }
 
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+# The clipboard. A reader that asks while the owner changes can wait forever
+# (an xclip -i that loses the selection mid-transfer just exits), so every
+# read has a bound, and after a click that takes the clipboard the harness
+# reads only once the program owns it.
 
-clipboard_is() { [ "$(clipboard)" == "$1" ]; }
+# clipboard [SECONDS [TARGET]]: prints the clipboard as TARGET (UTF8_STRING).
+clipboard() { timeout "${1:-5}" xclip -o -selection clipboard -t "${2:-UTF8_STRING}" 2>/dev/null; }
 
-# wait_clipboard EXPECTED: waits for the clipboard to hold exactly EXPECTED.
-wait_clipboard() {
-    wait_until 15 clipboard_is "$1" || fail "clipboard: expected [$1], got [$(clipboard)]"
+# The harness's own offers come from an xclip -i kept in the foreground, so
+# that each is a process of ours: tracked, and ended with the others.
+E2E_OFFER_PID=
+E2E_OFFER_LOG=
+E2E_OFFERS=0
+
+# offer_file FILE [SECONDS]: puts the file's bytes on the clipboard as
+# UTF8_STRING, and waits until our xclip owns it and gives them back.
+offer_file() {
+    local bound=${2:-10} previous=$E2E_OFFER_PID
+    E2E_OFFERS=$(( E2E_OFFERS + 1 ))
+    E2E_OFFER_LOG=$E2E_TMP/offer.$E2E_OFFERS.log
+    e2e_spawn "$E2E_OFFER_LOG" xclip -i -verbose -selection clipboard -t UTF8_STRING "$1"
+    E2E_OFFER_PID=$E2E_SPAWNED
+    wait_until "$bound" offer_owns "$previous" || fail "could not put $1 on the clipboard"
+    clipboard "$bound" >"$E2E_TMP/offered" && cmp -s "$1" "$E2E_TMP/offered" \
+        || fail "the clipboard did not give back what $1 holds"
+    # The reader can finish before our xclip counts the transfer; a paste
+    # counts from here.
+    wait_until "$bound" offer_transferred_since 1 || fail "our xclip did not count its transfer"
+}
+
+# offer_text TEXT: offer_file for a text.
+offer_text() {
+    printf '%s' "$1" >"$E2E_TMP/text"
+    offer_file "$E2E_TMP/text"
+}
+
+offer_alive() { [ -n "$E2E_OFFER_PID" ] && kill -0 "$E2E_OFFER_PID" 2>/dev/null; }
+
+# offer_owns PREVIOUS_PID: our latest xclip runs, the one before it has lost
+# the selection to it and gone, and the targets are an xclip's: TARGETS and
+# its one target.
+offer_owns() {
+    offer_alive || return 1
+    [ -z "$1" ] || ! kill -0 "$1" 2>/dev/null || return 1
+    [ "$(clipboard 2 TARGETS)" == $'TARGETS\nUTF8_STRING' ]
+}
+
+# offer_transfers: how many transfers our latest xclip has completed. It
+# announces each request it waits for, and counts data, not TARGETS.
+offer_transfers() { grep -c 'Waiting for selection request number' "$E2E_OFFER_LOG" || true; }
+offer_transferred_since() { (( $(offer_transfers) > $1 )); }
+
+# paste_offer ID LEFT TOP WIDTH HEIGHT [SECONDS]: pastes what is offered over a
+# field's text, and waits until the program has fetched it, so that a later
+# offer cannot reach this paste.
+paste_offer() {
+    local before
+    before=$(offer_transfers)
+    click_control "$1" "$2" "$3" "$4" "$5"
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    wait_until "${6:-10}" offer_transferred_since "$before" || fail "the program did not fetch the pasted text"
 }
 
 # paste_into ID LEFT TOP WIDTH HEIGHT TEXT: replaces a field's text through the
 # clipboard, since typing drops characters outside ASCII.
 paste_into() {
-    local id=$1 text=$6
-    printf '%s' "$text" | xclip -i -selection clipboard -t UTF8_STRING
-    wait_until 10 clipboard_is "$text" || fail "could not put text on the clipboard"
-    click_control "$id" "$2" "$3" "$4" "$5"
-    xdotool key --clearmodifiers ctrl+a ctrl+v
+    offer_text "$6"
+    paste_offer "$1" "$2" "$3" "$4" "$5"
+}
+
+# program_owns: our xclip has lost the selection, and the targets are the
+# program's, not an xclip's.
+program_owns() {
+    local targets
+    ! offer_alive || return 1
+    targets=$(clipboard 2 TARGETS) || return 1
+    grep -qx UTF8_STRING <<<"$targets" && [ "$targets" != $'TARGETS\nUTF8_STRING' ]
+}
+
+# make_tag [SECONDS]: presses the make-tag button and waits until the program
+# owns the clipboard. An offer of ours holds the clipboard before the press,
+# so that the change of owner shows even where the program held it already.
+make_tag() {
+    offer_alive || offer_text "zorvik-e2e: no tag yet"
+    click_control "$MAIN" $COM1
+    wait_until "${1:-10}" program_owns || fail "the program did not take the clipboard"
+}
+
+# make_tag_gives EXPECTED: the make-tag button puts exactly EXPECTED on the
+# clipboard, byte for byte.
+make_tag_gives() {
+    make_tag
+    printf '%s' "$1" >"$E2E_TMP/want"
+    clipboard >"$E2E_TMP/got" || fail "could not read the tag from the clipboard"
+    cmp -s "$E2E_TMP/want" "$E2E_TMP/got" || fail "clipboard: expected [$1], got [$(cat "$E2E_TMP/got")]"
 }
 
 # The main window's controls: left top width height, twips.
@@ -168,12 +287,12 @@ RESET="4530 375 855 330"
 # wait_for_dialog: prints the id of the visible program window that is not
 # the main window (the colour dialog has no title to search for).
 wait_for_dialog() {
-    local id i
-    for (( i = 0; i < 200; i++ )); do
-        for id in $(xdotool search --onlyvisible --class '^zorvik$' 2>/dev/null || true); do
-            if [ "$id" != "$MAIN" ]; then echo "$id"; return 0; fi
-        done
-        sleep 0.1
+    wait_until 20 dialog_shown && echo "$E2E_FOUND"
+}
+dialog_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class '^zorvik$' || true); do
+        if [ "$id" != "$MAIN" ]; then E2E_FOUND=$id; return 0; fi
     done
     return 1
 }
@@ -212,11 +331,13 @@ MOVE_WIDTH="2985 600 495 270"
 # dialog shown ends the program, with status 0.
 close_main_expecting_exit_0() {
     wmctrl -i -c "$MAIN"
-    wait_until 20 sh -c "! kill -0 $ZORVIK_PID" || fail "the program did not end after its window closed"
+    wait_until 20 program_ended || fail "the program did not end after its window closed"
     local status=0
     wait "$ZORVIK_PID" || status=$?
     assert_eq 0 "$status" "exit status after closing"
 }
+
+program_ended() { ! kill -0 "$ZORVIK_PID" 2>/dev/null; }
 
 # outer_width_is ID TWIPS: the framed window is that wide, to the pixel.
 outer_width_is() {

@@ -9,16 +9,14 @@ e2e_launch
 click_control "$MAIN" $TXT1
 xdotool type --delay 20 "Hello, tag"
 click_control "$MAIN" $CHK_BOLD
-click_control "$MAIN" $COM1
-wait_clipboard "<FONT><B>Hello, tag</B></FONT>"
+make_tag_gives "<FONT><B>Hello, tag</B></FONT>"
 
 # Japanese text, an emoji and a line break, byte for byte.
 body=$'日本語のテキスト 😀\n二行目'
 paste_into "$MAIN" $TXT1 "$body"
 click_control "$MAIN" $CHK_BOLD
 click_control "$MAIN" $CHK_BR
-click_control "$MAIN" $COM1
-wait_clipboard "<FONT>${body}</FONT><BR>"
+make_tag_gives "<FONT>${body}</FONT><BR>"
 expected=$(printf '%s' "<FONT>${body}</FONT><BR>" | od -An -tx1)
 assert_eq "$expected" "$(clipboard | od -An -tx1)" "clipboard bytes"
 

@@ -47,23 +47,20 @@ click_control "$DLG" $COM_OK
 wait_until 10 motion_hidden || fail "OK did not hide the motion dialog"
 
 set_body "Hi"
-click_control "$MAIN" $COM1
-wait_clipboard "<FONT><MARQUEE DIRECTION=left BEHAVIOR=scroll SCROLLAMOUNT=6 WIDTH=75%>Hi</MARQUEE></FONT>"
+make_tag_gives "<FONT><MARQUEE DIRECTION=left BEHAVIOR=scroll SCROLLAMOUNT=6 WIDTH=75%>Hi</MARQUEE></FONT>"
 
 # OK hid the dialog with its choices; OK again at once gives the same marquee.
 open_motion
 click_control "$DLG" $COM_OK
 wait_until 10 motion_hidden || fail "OK did not hide the motion dialog"
 set_body "Again"
-click_control "$MAIN" $COM1
-wait_clipboard "<FONT><MARQUEE DIRECTION=left BEHAVIOR=scroll SCROLLAMOUNT=6 WIDTH=75%>Again</MARQUEE></FONT>"
+make_tag_gives "<FONT><MARQUEE DIRECTION=left BEHAVIOR=scroll SCROLLAMOUNT=6 WIDTH=75%>Again</MARQUEE></FONT>"
 
 # The close box empties the motion fragments and gives the main window back.
 open_motion
 wmctrl -i -c "$DLG"
 wait_until 10 motion_hidden || fail "the close box did not close the motion dialog"
-click_control "$MAIN" $COM1
-wait_clipboard "<FONT>Again</FONT>"
+make_tag_gives "<FONT>Again</FONT>"
 
 # The next opening is a new dialog: the marquee with OK at once carries none of
 # the earlier texts, only the default width.
@@ -71,7 +68,6 @@ open_motion
 click_control "$DLG" $OPT_MARK_ROUND
 click_control "$DLG" $COM_OK
 wait_until 10 motion_hidden || fail "OK did not hide the motion dialog"
-click_control "$MAIN" $COM1
-wait_clipboard "<FONT><MARQUEE WIDTH=100%>Again</MARQUEE></FONT>"
+make_tag_gives "<FONT><MARQUEE WIDTH=100%>Again</MARQUEE></FONT>"
 
 echo "motion dialog: marquee to the clipboard, kept by OK, dropped by the close box passed"

@@ -8,16 +8,6 @@ e2e_start_desktop
 e2e_launch
 
 hex() { od -An -tx1 -v | tr -d ' \n'; }
-clipboard_hex_is() { [ "$(clipboard | hex)" == "$1" ]; }
-
-# put_bytes FILE: puts a file's bytes on the clipboard as UTF8_STRING and
-# waits until another reader sees them.
-put_bytes() {
-    local want
-    want=$(hex <"$1")
-    xclip -i -selection clipboard -t UTF8_STRING "$1"
-    wait_until 10 clipboard_hex_is "$want" || fail "could not put $1 on the clipboard"
-}
 
 FONT_OPEN=$(printf '<FONT>' | hex)
 FONT_CLOSE=$(printf '</FONT>' | hex)
@@ -25,13 +15,13 @@ FONT_CLOSE=$(printf '</FONT>' | hex)
 # make_tag_from NAME PASTED_HEX CARRIED_HEX: pastes the bytes into Txt1,
 # presses the make-tag button and expects the FONT element around CARRIED.
 make_tag_from() {
-    local name=$1 want="${FONT_OPEN}$3${FONT_CLOSE}"
+    local name=$1 want="${FONT_OPEN}$3${FONT_CLOSE}" got
     printf "$(sed 's/../\\x&/g' <<<"$2")" >"$E2E_TMP/in"
-    put_bytes "$E2E_TMP/in"
-    click_control "$MAIN" $TXT1
-    xdotool key --clearmodifiers ctrl+a ctrl+v
-    click_control "$MAIN" $COM1
-    wait_until 15 clipboard_hex_is "$want" || fail "$name: expected [$want], got [$(clipboard | hex)]"
+    offer_file "$E2E_TMP/in"
+    paste_offer "$MAIN" $TXT1
+    make_tag
+    got=$(clipboard | hex) || fail "$name: could not read the tag"
+    [ "$got" == "$want" ] || fail "$name: expected [$want], got [$got]"
 }
 
 # Carried unchanged: a NUL inside the text, right-to-left marks and
@@ -57,15 +47,12 @@ printf '日本語😀 %s\n' "$(printf 'x%.0s' {1..1009})" >"$E2E_TMP/big"
 for _ in {1..16}; do cat "$E2E_TMP/big" "$E2E_TMP/big" >"$E2E_TMP/big.2" && mv "$E2E_TMP/big.2" "$E2E_TMP/big"; done
 [ "$(stat -c %s "$E2E_TMP/big")" -eq $(( 64 << 20 )) ] || fail "the 64 MiB body came out at $(stat -c %s "$E2E_TMP/big") bytes"
 { printf '<FONT>'; cat "$E2E_TMP/big"; printf '</FONT>'; } >"$E2E_TMP/big.want"
-xclip -i -selection clipboard -t UTF8_STRING "$E2E_TMP/big"
-big_offered() { [ "$(clipboard | head -c 9)" == "日本語" ]; }
-wait_until 10 big_offered || fail "could not put the 64 MiB body on the clipboard"
-click_control "$MAIN" $TXT1
-xdotool key --clearmodifiers ctrl+a ctrl+v
-click_control "$MAIN" $COM1
-big_arrived() {
-    clipboard >"$E2E_TMP/big.got" && cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want"
-}
-wait_until 60 big_arrived || fail "64 MiB body: got $(stat -c %s "$E2E_TMP/big.got") bytes, expected $(stat -c %s "$E2E_TMP/big.want")"
+# Each step of the way can take seconds for 64 MiB, hence the longer bounds.
+offer_file "$E2E_TMP/big" 60
+paste_offer "$MAIN" $TXT1 60
+make_tag 60
+clipboard 60 >"$E2E_TMP/big.got" || fail "64 MiB body: could not read the tag"
+cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want" \
+    || fail "64 MiB body: got $(stat -c %s "$E2E_TMP/big.got") bytes, expected $(stat -c %s "$E2E_TMP/big.want")"
 
 echo "odd input: the clipboard carries what the text box holds passed"

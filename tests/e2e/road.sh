@@ -40,6 +40,5 @@ click_control "$MOVE" $MOVE_OK
 wait_until 10 window_is_hidden "$MOVE" || fail "OK left the motion dialog shown"
 
 # 5. The tag.
-click_control "$MAIN" $COM1
-wait_clipboard '<FONT COLOR=#FF8000 FACE="DejaVu Sans" SIZE=5><B><MARQUEE DIRECTION=left BEHAVIOR=alternate SCROLLAMOUNT=5 WIDTH=50%>Welcome</MARQUEE></B></FONT>'
+make_tag_gives '<FONT COLOR=#FF8000 FACE="DejaVu Sans" SIZE=5><B><MARQUEE DIRECTION=left BEHAVIOR=alternate SCROLLAMOUNT=5 WIDTH=50%>Welcome</MARQUEE></B></FONT>'
 echo "road of a typical use passed"

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/harness.sh"
 
 set +e
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$ZORVIK" 2>&1 >/dev/null)
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$ZORVIK" 2>&1 >/dev/null)
 status=$?
 set -e
 assert_eq 1 "$status" "exit status without a display"
@@ -20,7 +20,7 @@ grep -qi wayland "$E2E_TMP/zorvik.log" && fail "tried Wayland: $(cat "$E2E_TMP/z
 
 # A display that cannot be reached: one line naming it, status 1.
 set +e
-message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 "$ZORVIK" 2>&1 >/dev/null)
+message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 timeout 20 "$ZORVIK" 2>&1 >/dev/null)
 status=$?
 set -e
 assert_eq 1 "$status" "exit status with an unreachable display"

@@ -34,11 +34,12 @@ close_dialog() { # ID: the close box, through the window manager
     wait_until 10 window_is_hidden "$1" || fail "dialog $1 did not close"
 }
 
+main_moved() { xwininfo -id "$MAIN" | grep -q 'Absolute upper-left X: *4[01]$'; }
+
 for where in low high; do
     if [ "$where" = high ]; then
         wmctrl -i -r "$MAIN" -e 0,40,30,-1,-1
-        wait_until 10 sh -c "xwininfo -id $MAIN | grep -q 'Absolute upper-left X: *4[01]\$'" \
-            || fail "main window did not move"
+        wait_until 10 main_moved || fail "main window did not move"
     fi
     read -r main_left main_top _ _ <<<"$(outer_geometry "$MAIN")"
 
@@ -51,14 +52,18 @@ for where in low high; do
 
     # While the dialog shows, the main window takes no click and refuses to
     # close; the dialog's own widening, seen afterwards, shows that the
-    # program has handled both requests by then.
-    before=$(clipboard || true)
+    # program has handled both requests by then. An offer of ours holds the
+    # clipboard meanwhile: had the click reached the program, it would have
+    # taken it over.
+    before="zorvik-e2e: before the click on the disabled window ($where)"
+    offer_text "$before"
     click_control "$MAIN" $COM1
     wmctrl -i -c "$MAIN"
     click_control "$COLOR" $COLOR_MAKE
     wait_until 10 outer_width_is "$COLOR" 4455 || fail "mixing width: $(outer_geometry "$COLOR")"
     kill -0 "$ZORVIK_PID" || fail "the program ended while a dialog was shown"
     window_is_hidden "$MAIN" && fail "the main window closed while a dialog was shown"
+    offer_alive || fail "a click on the disabled main window took the clipboard"
     assert_eq "$before" "$(clipboard || true)" "clipboard after a click on the disabled main window"
     close_dialog "$COLOR"
 
