@@ -10,8 +10,8 @@ C_OK="1395 1095 765 300"
 C_NO="45 1425 1020 300"
 C_MAKE="1095 1425 1065 300"
 C_THIS="3225 1095 1125 300"
-HS1_LEFT=2835 HS1_WIDTH=1140
-HS1_TOPS=(75 300 525) HS1_HEIGHT=255
+SLIDER_LEFT=2835 SLIDER_WIDTH=1140
+SLIDER_TOPS=(75 300 525) SLIDER_HEIGHT=255
 
 # The program's visible window other than the main window (no title to find).
 colour_dialog() {
@@ -23,7 +23,7 @@ colour_dialog() {
 }
 
 open_colour_dialog() {
-    click_control "$MAIN" $COM_COLOR
+    click_control "$MAIN" $COLOR_BUTTON
     DIALOG=$(wait_until 20 colour_dialog && echo "$E2E_FOUND") || fail "the colour dialog did not open"
     wait_for_frame "$DIALOG"
 }
@@ -32,7 +32,7 @@ hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
 # click_slider INDEX TWIPS_FROM_LEFT: a click at a point along a slider.
 click_slider() {
-    click_at "$DIALOG" $(( HS1_LEFT + $2 )) $(( HS1_TOPS[$1] + HS1_HEIGHT / 2 ))
+    click_at "$DIALOG" $(( SLIDER_LEFT + $2 )) $(( SLIDER_TOPS[$1] + SLIDER_HEIGHT / 2 ))
 }
 
 e2e_start_desktop
@@ -57,7 +57,7 @@ open_colour_dialog
 click_control "$DIALOG" $C_MAKE
 wait_until 10 outer_width_is "$DIALOG" 4455 || fail "mixing width: $(outer_geometry "$DIALOG")"
 click_slider 0 60
-click_slider 2 $(( HS1_WIDTH / 3 ))
+click_slider 2 $(( SLIDER_WIDTH / 3 ))
 click_control "$DIALOG" $C_THIS
 wait_until 10 hidden "$DIALOG" || fail "この色にする left the dialog shown"
 make_tag_gives "<FONT COLOR=#FEFFF5></FONT>"

@@ -258,7 +258,7 @@ program_owns() {
 # so that the change of owner shows even where the program held it already.
 make_tag() {
     offer_alive || offer_text "zorvik-e2e: no tag yet"
-    click_control "$MAIN" $COM1
+    click_control "$MAIN" $MAKE_TAG_BUTTON
     wait_until "${1:-10}" program_owns || fail "the program did not take the clipboard"
 }
 
@@ -272,17 +272,17 @@ make_tag_gives() {
 }
 
 # The main window's controls: left top width height, twips.
-COM_COLOR="30 30 330 330"
-CHK_BOLD="405 30 330 330"
-CHK_ITALIC="780 30 330 330"
-CHK_UNDER="1155 30 330 330"
-CBX1="1575 60 2055 300"
-CBX2="3675 60 765 300"
-COM1="4530 45 855 330"
-TXT1="45 390 2475 300"
-COM_MOVE="2550 375 1200 330"
-CHK_BR="3810 345 855 375"
-RESET="4530 375 855 330"
+COLOR_BUTTON="30 30 330 330"
+BOLD_BUTTON="405 30 330 330"
+ITALIC_BUTTON="780 30 330 330"
+UNDERLINE_BUTTON="1155 30 330 330"
+FACE_BOX="1575 60 2055 300"
+SIZE_BOX="3675 60 765 300"
+MAKE_TAG_BUTTON="4530 45 855 330"
+BODY_EDIT="45 390 2475 300"
+MOTION_BUTTON="2550 375 1200 330"
+LINE_BREAK_BOX="3810 345 855 375"
+RESET_BUTTON="4530 375 855 330"
 
 # wait_for_dialog: prints the id of the visible program window that is not
 # the main window (the colour dialog has no title to search for).
@@ -318,14 +318,14 @@ COLOR_OK="1395 1095 765 300"
 COLOR_NO="45 1425 1020 300"
 COLOR_MAKE="1095 1425 1065 300"
 COLOR_RESET="2310 1095 885 300"
-COLOR_THIS="3225 1095 1125 300"
-MOVE_BLINK="45 75 2175 180"
-MOVE_MARK="45 360 2535 180"
-MOVE_OK="2850 90 735 350"
-MOVE_MD="165 600 735 300"
-MOVE_MB="1005 600 855 300"
-MOVE_SP="2295 600 375 270"
-MOVE_WIDTH="2985 600 495 270"
+COLOR_USE_MIXED="3225 1095 1125 300"
+MOTION_BLINK="45 75 2175 180"
+MOTION_MARQUEE="45 360 2535 180"
+MOTION_OK="2850 90 735 350"
+MOTION_DIRECTION="165 600 735 300"
+MOTION_BEHAVIOUR="1005 600 855 300"
+MOTION_SPEED="2295 600 375 270"
+MOTION_WIDTH="2985 600 495 270"
 
 # close_main_expecting_exit_0: a close request from the window manager with no
 # dialog shown ends the program, with status 0.

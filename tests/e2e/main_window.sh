@@ -6,16 +6,16 @@ source "$(dirname "$0")/harness.sh"
 e2e_start_desktop
 e2e_launch
 
-click_control "$MAIN" $TXT1
+click_control "$MAIN" $BODY_EDIT
 xdotool type --delay 20 "Hello, tag"
-click_control "$MAIN" $CHK_BOLD
+click_control "$MAIN" $BOLD_BUTTON
 make_tag_gives "<FONT><B>Hello, tag</B></FONT>"
 
 # Japanese text, an emoji and a line break, byte for byte.
 body=$'日本語のテキスト 😀\n二行目'
-paste_into "$MAIN" $TXT1 "$body"
-click_control "$MAIN" $CHK_BOLD
-click_control "$MAIN" $CHK_BR
+paste_into "$MAIN" $BODY_EDIT "$body"
+click_control "$MAIN" $BOLD_BUTTON
+click_control "$MAIN" $LINE_BREAK_BOX
 make_tag_gives "<FONT>${body}</FONT><BR>"
 expected=$(printf '%s' "<FONT>${body}</FONT><BR>" | od -An -tx1)
 assert_eq "$expected" "$(clipboard | od -An -tx1)" "clipboard bytes"

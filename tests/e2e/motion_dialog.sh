@@ -16,14 +16,14 @@ MOTION_TITLE='^ブリンク？マーキー？$'
 motion_hidden() { ! xdotool search --onlyvisible --name "$MOTION_TITLE" >/dev/null 2>&1; }
 
 open_motion() {
-    click_control "$MAIN" $COM_MOVE
+    click_control "$MAIN" $MOTION_BUTTON
     DLG=$(wait_for_window "$MOTION_TITLE") || fail "the motion button opened no motion dialog"
     wait_for_frame "$DLG"
 }
 
 # set_body TEXT: the body, typed over what was there (ASCII only).
 set_body() {
-    click_control "$MAIN" $TXT1
+    click_control "$MAIN" $BODY_EDIT
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "$1"
 }

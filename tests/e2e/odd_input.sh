@@ -12,13 +12,13 @@ hex() { od -An -tx1 -v | tr -d ' \n'; }
 FONT_OPEN=$(printf '<FONT>' | hex)
 FONT_CLOSE=$(printf '</FONT>' | hex)
 
-# make_tag_from NAME PASTED_HEX CARRIED_HEX: pastes the bytes into Txt1,
+# make_tag_from NAME PASTED_HEX CARRIED_HEX: pastes the bytes into the text box,
 # presses the make-tag button and expects the FONT element around CARRIED.
 make_tag_from() {
     local name=$1 want="${FONT_OPEN}$3${FONT_CLOSE}" got
     printf "$(sed 's/../\\x&/g' <<<"$2")" >"$E2E_TMP/in"
     offer_file "$E2E_TMP/in"
-    paste_offer "$MAIN" $TXT1
+    paste_offer "$MAIN" $BODY_EDIT
     make_tag
     got=$(clipboard | hex) || fail "$name: could not read the tag"
     [ "$got" == "$want" ] || fail "$name: expected [$want], got [$got]"
@@ -49,7 +49,7 @@ for _ in {1..16}; do cat "$E2E_TMP/big" "$E2E_TMP/big" >"$E2E_TMP/big.2" && mv "
 { printf '<FONT>'; cat "$E2E_TMP/big"; printf '</FONT>'; } >"$E2E_TMP/big.want"
 # Each step of the way can take seconds for 64 MiB, hence the longer bounds.
 offer_file "$E2E_TMP/big" 60
-paste_offer "$MAIN" $TXT1 60
+paste_offer "$MAIN" $BODY_EDIT 60
 make_tag 60
 clipboard 60 >"$E2E_TMP/big.got" || fail "64 MiB body: could not read the tag"
 cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want" \

@@ -43,7 +43,7 @@ for where in low high; do
     fi
     read -r main_left main_top _ _ <<<"$(outer_geometry "$MAIN")"
 
-    COLOR=$(open_dialog "$COM_COLOR")
+    COLOR=$(open_dialog "$COLOR_BUTTON")
     wait_until 10 placed "$COLOR" "$main_left" "$main_top" \
         || fail "colour dialog ($where) at $(outer_geometry "$COLOR"), main at $main_left $main_top"
     wait_until 10 outer_width_is "$COLOR" 2280 || fail "compact width: $(outer_geometry "$COLOR")"
@@ -57,7 +57,7 @@ for where in low high; do
     # taken it over.
     before="zorvik-e2e: before the click on the disabled window ($where)"
     offer_text "$before"
-    click_control "$MAIN" $COM1
+    click_control "$MAIN" $MAKE_TAG_BUTTON
     wmctrl -i -c "$MAIN"
     click_control "$COLOR" $COLOR_MAKE
     wait_until 10 outer_width_is "$COLOR" 4455 || fail "mixing width: $(outer_geometry "$COLOR")"
@@ -67,12 +67,12 @@ for where in low high; do
     assert_eq "$before" "$(clipboard || true)" "clipboard after a click on the disabled main window"
     close_dialog "$COLOR"
 
-    MOVE=$(open_dialog "$COM_MOVE")
-    wait_until 10 placed "$MOVE" "$main_left" "$main_top" \
-        || fail "motion dialog ($where) at $(outer_geometry "$MOVE"), main at $main_left $main_top"
-    assert_eq 'ブリンク？マーキー？' "$(xdotool getwindowname "$MOVE")" "motion dialog title"
-    xprop -id "$MOVE" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "motion dialog in the task bar"
-    close_dialog "$MOVE"
+    MOTION=$(open_dialog "$MOTION_BUTTON")
+    wait_until 10 placed "$MOTION" "$main_left" "$main_top" \
+        || fail "motion dialog ($where) at $(outer_geometry "$MOTION"), main at $main_left $main_top"
+    assert_eq 'ブリンク？マーキー？' "$(xdotool getwindowname "$MOTION")" "motion dialog title"
+    xprop -id "$MOTION" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "motion dialog in the task bar"
+    close_dialog "$MOTION"
 done
 
 close_main_expecting_exit_0
