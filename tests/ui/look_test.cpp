@@ -13,6 +13,7 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void colorButtonShowsTheColourItself();
     void focusShowsOnEverySwatchAndSlider();
     void accessibleRolesNamesAndActions();
+    void numberBoxesAskTheInputMethodForLatinDigits();
 };
 
 namespace {
@@ -273,6 +275,16 @@ void LookTest::accessibleRolesNamesAndActions()
     QCOMPARE(button->accessibleName(), utf8("色 #0AFFFF"));
     window.reset();
     QCOMPARE(button->accessibleName(), utf8("色"));
+}
+
+void LookTest::numberBoxesAskTheInputMethodForLatinDigits()
+{
+    // Full-width digits from an input method read as no number at all.
+    MotionDialog dialog;
+    for (const char *name : {"speedEdit", "widthEdit"}) {
+        const Qt::InputMethodHints hints = test::child<QLineEdit>(&dialog, name)->inputMethodHints();
+        QVERIFY2(hints.testFlag(Qt::ImhPreferNumbers) && hints.testFlag(Qt::ImhPreferLatin), name);
+    }
 }
 
 QTEST_MAIN(LookTest)
