@@ -178,10 +178,11 @@ namespace {
 // is a button to press, and every box reports the colour it shows.
 class PictureBoxAccessible : public QAccessibleWidget {
 public:
-    explicit PictureBoxAccessible(PictureBox *box)
-        : QAccessibleWidget(box, box->isPressable() ? QAccessible::Button : QAccessible::Graphic)
-    {
-    }
+    explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    // Asked each time: a screen reader may have met the box before it was
+    // made pressable.
+    QAccessible::Role role() const override { return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic; }
 
     QString text(QAccessible::Text t) const override
     {

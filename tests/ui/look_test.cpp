@@ -243,6 +243,13 @@ void LookTest::accessibleRolesNamesAndActions()
     ColorDialog dialog;
     QCOMPARE(dialog.accessibleName(), utf8("色"));
 
+    // A box a screen reader met before it was made pressable is a button all
+    // the same.
+    PictureBox early(PictureBox::Border::Flat);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&early)->role(), QAccessible::Graphic);
+    early.setPressable(true);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&early)->role(), QAccessible::Button);
+
     auto *red = test::child<PictureBox>(&dialog, "swatch11");
     QAccessibleInterface *swatch = QAccessible::queryAccessibleInterface(red);
     QVERIFY(swatch);
