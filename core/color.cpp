@@ -5,7 +5,7 @@
 namespace zorvik {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr char hex_digits[] = "0123456789ABCDEF";
 
 // Components are slider positions; anything outside 0..255 is clamped so
 // that a code always has exactly two digits per component.
@@ -13,8 +13,8 @@ int component(int value) { return std::clamp(value, 0, 255); }
 
 void append_pair(std::string &code, unsigned byte)
 {
-    code += kHexDigits[(byte >> 4) & 0xF];
-    code += kHexDigits[byte & 0xF];
+    code += hex_digits[(byte >> 4) & 0xF];
+    code += hex_digits[byte & 0xF];
 }
 
 constexpr Swatch swatch(ColorValue rrggbb, int row, int column)

@@ -151,11 +151,11 @@ void ColorDialog::setTabOrders()
 
 void ColorDialog::setFormWidth(int width)
 {
-    formWidth_ = width;
+    currentWidth = width;
     refitWidth();
 }
 
-void ColorDialog::refitWidth() { setOuterWidth(this, formWidth_); }
+void ColorDialog::refitWidth() { setOuterWidth(this, currentWidth); }
 
 void ColorDialog::showCompactForm()
 {
@@ -183,7 +183,7 @@ void ColorDialog::prepareOpening()
 {
     // The compact form must not open with its OK disabled; after a compact use
     // the chosen-colour box keeps what it showed.
-    if (formWidth_ == mixingWidth)
+    if (currentWidth == mixingWidth)
         showCompactForm();
     else
         setFormWidth(compactWidth);

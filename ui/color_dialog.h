@@ -30,7 +30,7 @@ public:
     explicit ColorDialog(QWidget *parent = nullptr);
     ~ColorDialog() override;
 
-    int formWidth() const { return formWidth_; }
+    int formWidth() const { return currentWidth; }
     // Fits the outer width again, once the window manager's frame is known.
     void refitWidth();
 
@@ -91,7 +91,7 @@ private:
     // The colour code of the mixer's current colour, six characters.
     QString mixedHex;
     // Outer width in twips, kept so that it can be fitted again.
-    int formWidth_ = compactWidth;
+    int currentWidth = compactWidth;
 };
 
 } // namespace zorvik::ui

@@ -121,7 +121,7 @@ QComboBox *typedComboBox(const QStringList &items, QWidget *parent)
 }
 
 // Greyed is Qt's partial state.
-CheckBox::CheckBox(Look look, QWidget *parent) : QCheckBox(parent), look_(look)
+CheckBox::CheckBox(Look kind, QWidget *parent) : QCheckBox(parent), look(kind)
 {
     setTristate(true);
 }
@@ -148,12 +148,12 @@ void CheckBox::nextCheckState()
 
 bool CheckBox::hitButton(const QPoint &pos) const
 {
-    return look_ == Look::Graphical ? rect().contains(pos) : QCheckBox::hitButton(pos);
+    return look == Look::Graphical ? rect().contains(pos) : QCheckBox::hitButton(pos);
 }
 
 void CheckBox::paintEvent(QPaintEvent *event)
 {
-    if (look_ == Look::Standard) {
+    if (look == Look::Standard) {
         QCheckBox::paintEvent(event);
         return;
     }
@@ -245,19 +245,19 @@ PictureBox::PictureBox(Border border, QWidget *parent) : QFrame(parent)
 
 void PictureBox::setFill(const QColor &fill)
 {
-    if (fill == fill_)
+    if (fill == fillColor)
         return;
-    fill_ = fill;
+    fillColor = fill;
     update();
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, colorDescription(fill_));
+        QAccessibleValueChangeEvent event(this, colorDescription(fillColor));
         QAccessible::updateAccessibility(&event);
     }
 }
 
 void PictureBox::click()
 {
-    if (pressable_)
+    if (pressable)
         Q_EMIT clicked();
 }
 
@@ -265,7 +265,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), fill_);
+        painter.fillRect(contentsRect(), fillColor);
     }
     QFrame::paintEvent(event);
     if (hasFocus()) {
@@ -277,21 +277,21 @@ void PictureBox::paintEvent(QPaintEvent *event)
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        pressed_ = true;
+        pressed = true;
     QFrame::mousePressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool was_pressed = std::exchange(pressed_, false);
-    if (event->button() == Qt::LeftButton && was_pressed && rect().contains(event->position().toPoint()))
+    const bool wasPressed = std::exchange(pressed, false);
+    if (event->button() == Qt::LeftButton && wasPressed && rect().contains(event->position().toPoint()))
         click();
     QFrame::mouseReleaseEvent(event);
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
 {
-    if (pressable_ && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    if (pressable && event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         click();
         return;
     }
@@ -360,9 +360,9 @@ void ColorButton::setFace(const QColor &color)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Button, color);
     setPalette(palette);
-    if (name_.isEmpty())
-        name_ = accessibleName();
-    setAccessibleName(color == buttonFaceColor() ? name_ : name_ + QLatin1Char(' ') + colorDescription(color));
+    if (plainName.isEmpty())
+        plainName = accessibleName();
+    setAccessibleName(color == buttonFaceColor() ? plainName : plainName + QLatin1Char(' ') + colorDescription(color));
 }
 
 QColor ColorButton::face() const { return faceColor(this); }

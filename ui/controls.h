@@ -58,7 +58,7 @@ class CheckBox : public QCheckBox {
 public:
     enum class Look { Standard, Graphical };
 
-    explicit CheckBox(Look look, QWidget *parent = nullptr);
+    explicit CheckBox(Look kind, QWidget *parent = nullptr);
 
     Check value() const;
     void setValue(Check value);
@@ -69,7 +69,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Look look_;
+    Look look;
 };
 
 // A focus ring of a dark and a light line, plain on any colour beneath it.
@@ -85,11 +85,11 @@ public:
 
     explicit PictureBox(Border border, QWidget *parent = nullptr);
 
-    QColor fill() const { return fill_; }
+    QColor fill() const { return fillColor; }
     void setFill(const QColor &fill);
 
-    bool isPressable() const { return pressable_; }
-    void setPressable(bool pressable) { pressable_ = pressable; }
+    bool isPressable() const { return pressable; }
+    void setPressable(bool on) { pressable = on; }
     void click();
 
 Q_SIGNALS:
@@ -102,9 +102,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QColor fill_ = Qt::black;
-    bool pressable_ = false;
-    bool pressed_ = false;
+    QColor fillColor = Qt::black;
+    bool pressable = false;
+    bool pressed = false;
 };
 
 // A horizontal scroll bar for one colour component. Its keys follow the
@@ -137,7 +137,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString name_;
+    QString plainName;
 };
 
 QColor buttonFaceColor();

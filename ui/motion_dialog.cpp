@@ -47,8 +47,6 @@ protected:
     }
 };
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
 } // namespace
 
 // A plain top-level window rather than a QDialog, so that Escape closes
@@ -114,9 +112,9 @@ void MotionDialog::unselectOptions()
 
 void MotionDialog::resetControls()
 {
-    behaviourBox->setEditText(text(behaviour_placeholder));
+    behaviourBox->setEditText(QString::fromUtf8(behaviour_placeholder));
     behaviourBox->setEnabled(false);
-    directionBox->setEditText(text(direction_placeholder));
+    directionBox->setEditText(QString::fromUtf8(direction_placeholder));
     directionBox->setEnabled(false);
     speedEdit->clear();
     speedEdit->setEnabled(false);

@@ -5,15 +5,15 @@
 
 namespace zorvik::ui {
 
-PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
-                               std::string_view session_type)
+PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view waylandDisplay,
+                               std::string_view sessionType)
 {
     if (!qpa.empty())
         return PlatformChoice::AsIs;
-    const bool wayland = !wayland_display.empty() || session_type == "wayland";
+    const bool wayland = !waylandDisplay.empty() || sessionType == "wayland";
     if (wayland && !display.empty())
         return PlatformChoice::UseX11;
-    if (display.empty() && wayland_display.empty())
+    if (display.empty() && waylandDisplay.empty())
         return PlatformChoice::NoDisplay;
     return PlatformChoice::AsIs;
 }

@@ -13,8 +13,8 @@ enum class PlatformChoice {
 
 // From the environment: QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY and
 // XDG_SESSION_TYPE (empty when unset).
-PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view wayland_display,
-                               std::string_view session_type);
+PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view waylandDisplay,
+                               std::string_view sessionType);
 
 // Reads the environment, applies the choice before Qt starts, and tells
 // whether there is a display to start on.
