@@ -3,6 +3,7 @@
 #include "core/color.h"
 #include "core/motion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -295,7 +296,9 @@ Parsed parse(std::span<const std::string_view> args)
 
 std::string pasted_text(std::string_view text)
 {
-    constexpr std::string_view line_separator = "\u2028", paragraph_separator = "\u2029";
+    // The text box also ends a block at the two noncharacters it uses for
+    // frames, U+FDD0 and U+FDD1; all four are three bytes long.
+    constexpr std::string_view separators[] = {"\u2028", "\u2029", "\ufdd0", "\ufdd1"};
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -305,9 +308,9 @@ std::string pasted_text(std::string_view text)
             ++i;
         } else if (rest.starts_with('\r')) {
             result += '\n';
-        } else if (rest.starts_with(line_separator) || rest.starts_with(paragraph_separator)) {
+        } else if (std::ranges::any_of(separators, [&](std::string_view s) { return rest.starts_with(s); })) {
             result += '\n';
-            i += line_separator.size() - 1;
+            i += 2;
         } else {
             result += text[i];
         }
