@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QDataStream>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QMimeData>
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +31,8 @@ constexpr auto streamVersion = QDataStream::Qt_6_0;
 // gives up on it; only a keeper that hangs comes near it.
 constexpr int keeperPatienceMs = 10000;
 constexpr char keeperReady = 'k';
+// As long as Qt itself waits for a clipboard manager.
+constexpr int managerPatienceMs = 5000;
 
 class Fd {
 public:
@@ -215,18 +220,33 @@ bool keepClipboardAfterExit()
     qsizetype longest = 0;
     for (const QString &format : data->formats())
         longest = std::max(longest, data->data(format).size());
-    // Qt hands the clipboard to the manager as the application object goes.
-    if (clipboardManagerRuns() && longest <= clipboardManagerTransferLimit())
+    // Taken now: whoever takes the clipboard while the manager is asked ends
+    // the life of `data`.
+    const QByteArray packed = packFormats(*data);
+    data = nullptr;
+    // Not every manager that owns the selection saves what it is asked to, so
+    // the keeper is left out only for one that says it has, or that has taken
+    // the clipboard itself meanwhile.
+    if (clipboardManagerRuns() && longest <= clipboardManagerTransferLimit()
+        && (clipboardManagerSaved(managerPatienceMs) || !clipboard->ownsClipboard()))
         return true;
 
-    if (startKeeper(packFormats(*data)))
-        return true;
-    std::fputs("zorvik: the tag could not be kept on the clipboard after exit\n", stderr);
-    return false;
+    if (!startKeeper(packed)) {
+        std::fputs("zorvik: the tag could not be kept on the clipboard after exit\n", stderr);
+        return false;
+    }
+    // Once Qt has seen the keeper take the clipboard, it no longer asks a
+    // clipboard manager to save it as the application object goes.
+    QDeadlineTimer deadline(managerPatienceMs);
+    while (clipboard->ownsClipboard() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return true;
 }
 
 int serveClipboard()
 {
+    // Started as /proc/self/exe, the process would be listed as "exe".
+    ::prctl(PR_SET_NAME, "zorvik");
     std::unique_ptr<QMimeData> data = unpackFormats(readAll(STDIN_FILENO));
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     ::dup2(nothing, STDIN_FILENO);

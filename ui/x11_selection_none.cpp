@@ -6,6 +6,8 @@ bool clipboardManagerRuns() { return false; }
 
 qsizetype clipboardManagerTransferLimit() { return 0; }
 
+bool clipboardManagerSaved(int) { return false; }
+
 quint32 clipboardOwnerWindow() { return 0; }
 
 } // namespace zorvik::ui

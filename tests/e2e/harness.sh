@@ -17,6 +17,12 @@ fi
 
 e2e_cleanup() {
     local pid
+    if [ -n "${E2E_DISPLAY:-}" ]; then
+        for pid in $(keepers); do
+            kill "$pid" 2>/dev/null || true
+            wait_until 5 process_gone "$pid" || true
+        done
+    fi
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$E2E_TMP"
@@ -49,11 +55,25 @@ e2e_start_desktop() {
     exec 9>&-
     wait_until 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
+    E2E_DISPLAY=$DISPLAY
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || fail "openbox did not start"
 }
+
+# keepers: the pids of the clipboard keepers (zorvik --serve-clipboard) that
+# the program left on this test's display.
+keepers() {
+    local pid
+    for pid in $(pgrep -x zorvik || true); do
+        [ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" == "zorvik --serve-clipboard " ] || continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$E2E_DISPLAY" && echo "$pid"
+    done
+    return 0
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # Starts the program and waits for its main window; sets MAIN to its id.
 e2e_launch() {
