@@ -1,11 +1,17 @@
+#include "app/command_line.h"
+#include "ui/clipboard.h"
+#include "ui/clipboard_keeper.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/start.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,14 +30,68 @@ void reportFatalStart(QtMsgType type, const QMessageLogContext &, const QString 
     std::_Exit(1);
 }
 
+bool prepareDisplay()
+{
+    if (zorvik::ui::preparePlatform())
+        return true;
+    std::fputs("zorvik: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    return false;
+}
+
+// Qt is given the program's name alone: a body such as "-reverse" is the
+// user's text, not an option of Qt's.
+int copyTag(char *programName, zorvik::command_line::Request request)
+{
+    if (const int status = zorvik::command_line::read_body(request, stdin); status != 0)
+        return status;
+    if (!prepareDisplay())
+        return 1;
+    int argc = 1;
+    char *argv[] = {programName, nullptr};
+    const QtMessageHandler previous = qInstallMessageHandler(reportFatalStart);
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    // A Wayland compositor gives the clipboard only to a program with a
+    // focused window, and drops it when the program ends.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fputs("zorvik: --copy needs an X11 display (DISPLAY)\n", stderr);
+        return 1;
+    }
+    zorvik::ui::putOnClipboard(QString::fromStdString(zorvik::make_tag(request.inputs, request.state)));
+    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+        std::fputs("zorvik: could not take the clipboard\n", stderr);
+        return 1;
+    }
+    return zorvik::ui::keepClipboardAfterExit() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!zorvik::ui::preparePlatform()) {
-        std::fputs("zorvik: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
-        return 1;
+    namespace cli = zorvik::command_line;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const cli::Parsed parsed = cli::parse(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "zorvik: %s\n", parsed.error.c_str());
+        return 2;
     }
+    switch (parsed.request.action) {
+    case cli::Action::help:
+        std::fwrite(cli::help_text.data(), 1, cli::help_text.size(), stdout);
+        return 0;
+    case cli::Action::print:
+        return cli::print_tag(parsed.request, stdin, stdout);
+    case cli::Action::copy:
+        return copyTag(argv[0], parsed.request);
+    case cli::Action::serve_clipboard:
+        return zorvik::ui::serveClipboard();
+    case cli::Action::start_window:
+        break;
+    }
+
+    if (!prepareDisplay())
+        return 1;
 
     const QtMessageHandler previous = qInstallMessageHandler(reportFatalStart);
     QApplication app(argc, argv);
@@ -43,5 +103,7 @@ int main(int argc, char *argv[])
 
     zorvik::ui::MainWindow window;
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    zorvik::ui::keepClipboardAfterExit();
+    return status;
 }

@@ -22,6 +22,14 @@ fi
 e2e_cleanup() {
     local status=$? pid
     trap '' TERM INT HUP
+    # The program's clipboard keepers run in sessions of their own; they would
+    # end with the X server, but are ended first so that none is seen alive.
+    if [ -n "${E2E_DISPLAY:-}" ]; then
+        for pid in $(keepers); do
+            kill "$pid" 2>/dev/null || true
+            wait_until 5 process_gone "$pid" || true
+        done
+    fi
     for pid in "${E2E_PIDS[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
     wait_until 5 e2e_all_ended || true
     for pid in "${E2E_PIDS[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
@@ -93,10 +101,24 @@ e2e_start_desktop() {
     exec 9>&-
     wait_until 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
+    E2E_DISPLAY=$DISPLAY
     e2e_spawn "$E2E_TMP/openbox.log" openbox --sm-disable
     wait_until 20 wm_running || fail "openbox did not start"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+
+# keepers: the pids of the clipboard keepers (zorvik --serve-clipboard) that
+# the program left on this test's display.
+keepers() {
+    local pid
+    for pid in $(pgrep -x zorvik || true); do
+        [ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" == "zorvik --serve-clipboard " ] || continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$E2E_DISPLAY" && echo "$pid"
+    done
+    return 0
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # Starts the program and waits for its main window; sets MAIN to its id.
 e2e_launch() {
@@ -266,8 +288,14 @@ make_tag() {
 # clipboard, byte for byte.
 make_tag_gives() {
     make_tag
+    clipboard_holds "$1"
+}
+
+# clipboard_holds EXPECTED [SECONDS]: one read, once the owner is settled,
+# gives exactly EXPECTED.
+clipboard_holds() {
     printf '%s' "$1" >"$E2E_TMP/want"
-    clipboard >"$E2E_TMP/got" || fail "could not read the tag from the clipboard"
+    clipboard "${2:-10}" >"$E2E_TMP/got" || fail "could not read the clipboard"
     cmp -s "$E2E_TMP/want" "$E2E_TMP/got" || fail "clipboard: expected [$1], got [$(cat "$E2E_TMP/got")]"
 }
 

@@ -22,14 +22,17 @@ for file in ./usr/bin/zorvik \
             ./usr/share/applications/org.zorvik.Zorvik.desktop \
             ./usr/share/metainfo/org.zorvik.Zorvik.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/org.zorvik.Zorvik.svg \
-            ./usr/share/icons/hicolor/256x256/apps/org.zorvik.Zorvik.png; do
+            ./usr/share/icons/hicolor/256x256/apps/org.zorvik.Zorvik.png \
+            ./usr/share/man/man1/zorvik.1.gz; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 
 dpkg -x "$deb" "$E2E_TMP/root"
 file "$E2E_TMP/root/usr/share/icons/hicolor/256x256/apps/org.zorvik.Zorvik.png" | grep -q '256 x 256' \
     || fail "icon PNG is not 256 x 256"
+zcat "$E2E_TMP/root/usr/share/man/man1/zorvik.1.gz" | grep -q '^\.TH ZORVIK 1 ' || fail "the manual page"
 ZORVIK="$E2E_TMP/root/usr/bin/zorvik"
+[ "$(env -u DISPLAY "$ZORVIK" --print --bold x)" == "<FONT><B>x</B></FONT>" ] || fail "the packaged --print"
 e2e_start_desktop
 e2e_launch
 echo "package: files validate, the .deb declares its dependencies and its binary starts"

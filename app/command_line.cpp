@@ -1,0 +1,428 @@
+#include "app/command_line.h"
+
+#include "core/color.h"
+#include "core/motion.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace zorvik::command_line {
+namespace {
+
+enum class Takes { nothing, text };
+
+struct Option {
+    std::string_view name;
+    Takes takes;
+};
+
+constexpr Option options[] = {
+    {"--print", Takes::nothing},     {"--copy", Takes::nothing},      {"--help", Takes::nothing},
+    {"-h", Takes::nothing},          {"--face", Takes::text},         {"--size", Takes::text},
+    {"--bold", Takes::nothing},      {"--italic", Takes::nothing},    {"--underline", Takes::nothing},
+    {"--line-break", Takes::nothing}, {"--swatch", Takes::text},      {"--color", Takes::text},
+    {"--blink", Takes::nothing},     {"--marquee", Takes::nothing},   {"--direction", Takes::text},
+    {"--behaviour", Takes::text},    {"--speed", Takes::text},        {"--width", Takes::text},
+};
+
+// "--face=Arial" names --face as well as "--face Arial" does.
+const Option *find_option(std::string_view arg)
+{
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const Option &option : options) {
+        if (option.name == name)
+            return &option;
+    }
+    return nullptr;
+}
+
+bool names_an_option(std::span<const std::string_view> args)
+{
+    for (std::string_view arg : args) {
+        if (arg == "--")
+            return false;
+        if (find_option(arg))
+            return true;
+    }
+    return false;
+}
+
+// Everything the line said, before the rules between options are checked.
+struct Said {
+    bool print = false, copy = false, help = false;
+    std::optional<std::string> face, size, swatch, color;
+    bool bold = false, italic = false, underline = false, line_break = false;
+    bool blink = false, marquee = false;
+    std::optional<std::string> direction, behaviour, speed, width;
+    std::string_view first_tag_option, first_marquee_option;
+    std::optional<std::string_view> body;
+};
+
+std::optional<int> swatch_number(std::string_view text)
+{
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (number >= int(palette.size()))
+        return std::nullopt;
+    return number;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Six hexadecimal digits, red first, with or without a leading '#'; written
+// back as the colour dialog's mixer writes a code.
+std::optional<std::string> color_code(std::string_view text)
+{
+    if (text.starts_with('#'))
+        text.remove_prefix(1);
+    if (text.size() != 6)
+        return std::nullopt;
+    int component[3];
+    for (int i = 0; i < 3; ++i) {
+        const int high = hex_digit(text[2 * i]), low = hex_digit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        component[i] = high * 16 + low;
+    }
+    return mix_hex(component[0], component[1], component[2]);
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Stores one option's value; an error line when the option cannot be taken.
+std::string take(Said &said, std::string_view name, std::string_view value)
+{
+    if (!is_utf8(value))
+        return std::string(name) + " is not UTF-8 text";
+    const std::string text(value);
+    if (name == "--face")
+        said.face = text;
+    else if (name == "--size")
+        said.size = text;
+    else if (name == "--swatch")
+        said.swatch = text;
+    else if (name == "--color")
+        said.color = text;
+    else if (name == "--direction")
+        said.direction = text;
+    else if (name == "--behaviour")
+        said.behaviour = text;
+    else if (name == "--speed")
+        said.speed = text;
+    else if (name == "--width")
+        said.width = text;
+    return {};
+}
+
+void set(Said &said, std::string_view name)
+{
+    if (name == "--print")
+        said.print = true;
+    else if (name == "--copy")
+        said.copy = true;
+    else if (name == "--help" || name == "-h")
+        said.help = true;
+    else if (name == "--bold")
+        said.bold = true;
+    else if (name == "--italic")
+        said.italic = true;
+    else if (name == "--underline")
+        said.underline = true;
+    else if (name == "--line-break")
+        said.line_break = true;
+    else if (name == "--blink")
+        said.blink = true;
+    else if (name == "--marquee")
+        said.marquee = true;
+}
+
+bool is_marquee_setting(std::string_view name)
+{
+    return name == "--direction" || name == "--behaviour" || name == "--speed" || name == "--width";
+}
+
+std::string read_arguments(std::span<const std::string_view> args, Said &said)
+{
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool looks_like_option = !options_ended && arg.size() > 1 && arg.starts_with('-');
+        if (!looks_like_option) {
+            if (said.body)
+                return "more than one body: " + quoted(*said.body) + " and " + quoted(arg)
+                    + " (quote a body of several words)";
+            said.body = arg;
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        const Option *option = find_option(arg);
+        if (!option)
+            return "unknown option " + quoted(arg) + " (zorvik --help lists them)";
+        const std::string_view name = option->name;
+        const std::size_t equals = arg.find('=');
+        if (name != "--print" && name != "--copy" && name != "--help" && name != "-h" && said.first_tag_option.empty())
+            said.first_tag_option = name;
+        if (is_marquee_setting(name) && said.first_marquee_option.empty())
+            said.first_marquee_option = name;
+        if (option->takes == Takes::nothing) {
+            if (equals != std::string_view::npos)
+                return std::string(name) + " takes no value";
+            set(said, name);
+            continue;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+            value = args[++i];
+        } else {
+            // A value that begins with "--" is most likely the next option; it
+            // can still be given as --face=--text.
+            return std::string(name) + " needs a value";
+        }
+        if (std::string error = take(said, name, value); !error.empty())
+            return error;
+    }
+    return {};
+}
+
+std::string check(const Said &said)
+{
+    if (said.print && said.copy)
+        return "--print and --copy cannot be used together";
+    if (said.swatch && said.color)
+        return "--swatch and --color cannot be used together";
+    if (said.blink && said.marquee)
+        return "--blink and --marquee cannot be used together";
+    if (!said.marquee && !said.first_marquee_option.empty())
+        return std::string(said.first_marquee_option) + " needs --marquee";
+    if (said.swatch && !swatch_number(*said.swatch))
+        return "--swatch takes a number from 0 to " + std::to_string(palette.size() - 1) + ", not "
+            + quoted(*said.swatch);
+    if (said.color && !color_code(*said.color))
+        return "--color takes six hexadecimal digits RRGGBB, not " + quoted(*said.color);
+    // Some option was named, and none of them decides where the tag goes.
+    if (!said.print && !said.copy)
+        return std::string(said.first_tag_option) + " needs --print or --copy";
+    if (said.body && *said.body != "-" && !is_utf8(*said.body))
+        return "the body is not UTF-8 text";
+    return {};
+}
+
+Request request_from(const Said &said)
+{
+    Request request;
+    request.action = said.print ? Action::print : Action::copy;
+    TagInputs &inputs = request.inputs;
+    if (said.face)
+        inputs.face = *said.face;
+    if (said.size)
+        inputs.size = *said.size;
+    const auto check_of = [](bool chosen) { return chosen ? Check::on : Check::off; };
+    inputs.bold = check_of(said.bold);
+    inputs.italic = check_of(said.italic);
+    inputs.underline = check_of(said.underline);
+    inputs.line_break = check_of(said.line_break);
+    if (said.body && *said.body != "-") {
+        inputs.body = pasted_text(*said.body);
+        request.body_from_stdin = false;
+    }
+
+    if (said.swatch)
+        request.state.color = color_fragment(swatch_hex(palette[std::size_t(*swatch_number(*said.swatch))].fill));
+    else if (said.color)
+        request.state.color = color_fragment(*color_code(*said.color));
+
+    // As the motion dialog holds them until the user changes them.
+    MotionInputs motion{said.blink, said.marquee, std::string(direction_placeholder),
+                        std::string(behaviour_placeholder), "", ""};
+    if (said.direction)
+        motion.direction = *said.direction;
+    if (said.behaviour)
+        motion.behaviour = *said.behaviour;
+    if (said.speed)
+        motion.speed = *said.speed;
+    if (said.width)
+        motion.width = *said.width;
+    set_motion(motion, request.state.motion);
+    return request;
+}
+
+} // namespace
+
+Parsed parse(std::span<const std::string_view> args)
+{
+    Parsed parsed;
+    if (args.size() == 1 && args[0] == "--serve-clipboard") {
+        parsed.request.action = Action::serve_clipboard;
+        return parsed;
+    }
+    if (!names_an_option(args))
+        return parsed;
+
+    Said said;
+    parsed.error = read_arguments(args, said);
+    if (said.help) {
+        parsed.error.clear();
+        parsed.request.action = Action::help;
+        return parsed;
+    }
+    if (parsed.error.empty())
+        parsed.error = check(said);
+    if (parsed.error.empty())
+        parsed.request = request_from(said);
+    return parsed;
+}
+
+std::string pasted_text(std::string_view text)
+{
+    // The text box also ends a block at the two noncharacters it uses for
+    // frames, U+FDD0 and U+FDD1; all four are three bytes long.
+    constexpr std::string_view separators[] = {"\u2028", "\u2029", "\ufdd0", "\ufdd1"};
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("\r\n")) {
+            result += '\n';
+            ++i;
+        } else if (rest.starts_with('\r')) {
+            result += '\n';
+        } else if (std::ranges::any_of(separators, [&](std::string_view s) { return rest.starts_with(s); })) {
+            result += '\n';
+            i += 2;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+bool is_utf8(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0; // no overlong forms
+            if (lead == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            if (lead == 0xF4)
+                high = 0x8F; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+int read_body(Request &request, std::FILE *in)
+{
+    if (!request.body_from_stdin)
+        return 0;
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, count);
+    if (std::ferror(in)) {
+        std::fprintf(stderr, "zorvik: cannot read the body: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!is_utf8(bytes)) {
+        std::fputs("zorvik: the body is not UTF-8 text\n", stderr);
+        return 2;
+    }
+    request.inputs.body = pasted_text(bytes);
+    request.body_from_stdin = false;
+    return 0;
+}
+
+int print_tag(Request request, std::FILE *in, std::FILE *out)
+{
+    if (const int status = read_body(request, in); status != 0)
+        return status;
+    const std::string tag = make_tag(request.inputs, request.state);
+    std::fwrite(tag.data(), 1, tag.size(), out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(stderr, "zorvik: cannot write the tag: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+const std::string_view help_text =
+    "使い方: zorvik --print [オプション...] [本文]\n"
+    "        zorvik --copy  [オプション...] [本文]\n"
+    "Usage:  zorvik --print [options...] [body]\n"
+    "        zorvik --copy  [options...] [body]\n"
+    "\n"
+    "ウィンドウと同じタグを作ります。本文を省くと標準入力から読みます。\n"
+    "Builds the tag the window would build. Without a body, it is read from standard input.\n"
+    "\n"
+    "  --print            タグを標準出力に書く / write the tag to standard output\n"
+    "  --copy             タグをクリップボードに置く / put the tag on the clipboard\n"
+    "  --face TEXT        文字の種類 / font face\n"
+    "  --size TEXT        文字の大きさ / size\n"
+    "  --bold             太字 / bold\n"
+    "  --italic           斜体 / italic\n"
+    "  --underline        下線 / underline\n"
+    "  --line-break       改行 <BR> / line break\n"
+    "  --swatch N         パレットの色 0〜31 / palette swatch 0 to 31\n"
+    "  --color RRGGBB     色（16進数） / colour in hexadecimal\n"
+    "  --blink            ブリンク / blink\n"
+    "  --marquee          マーキー / marquee\n"
+    "  --direction TEXT   方向 ← → / direction (with --marquee)\n"
+    "  --behaviour TEXT   動き 往復 連続 止まる / behaviour (with --marquee)\n"
+    "  --speed TEXT       速さ / speed (with --marquee)\n"
+    "  --width TEXT       幅（パーセント） / width in percent (with --marquee)\n"
+    "  -h, --help         この説明 / this help\n"
+    "\n"
+    "本文の改行 CR LF と CR は、貼り付けたときと同じく LF になります。\n"
+    "Line breaks in the body (CR LF, CR) become LF, as when pasted into the window.\n"
+    "終了ステータス: 0 成功、1 表示・入出力の失敗、2 オプションの誤り\n"
+    "Exit status: 0 success, 1 display or input/output failure, 2 bad option or value\n";
+
+} // namespace zorvik::command_line

@@ -1,0 +1,120 @@
+#include "ui/x11_selection.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace zorvik::ui {
+namespace {
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
+{
+    const xcb_atom_t selectionAtom = atom(connection, selection);
+    if (selectionAtom == XCB_ATOM_NONE)
+        return XCB_NONE;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr),
+        &std::free);
+    return owner ? owner->owner : XCB_NONE;
+}
+
+// The manager's answer to SAVE_TARGETS comes to a window of our own, which Qt
+// knows nothing of, so it is caught before Qt sees it.
+class SaveAnswer : public QAbstractNativeEventFilter {
+public:
+    SaveAnswer(xcb_window_t requestor, QEventLoop &loop) : requestor_(requestor), loop_(loop) {}
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
+            return false;
+        const auto *notify = static_cast<const xcb_selection_notify_event_t *>(message);
+        if (notify->requestor != requestor_)
+            return false;
+        saved = notify->property != XCB_ATOM_NONE;
+        loop_.quit();
+        return true;
+    }
+
+    bool saved = false;
+
+private:
+    xcb_window_t requestor_;
+    QEventLoop &loop_;
+};
+
+} // namespace
+
+bool clipboardManagerRuns()
+{
+    xcb_connection_t *connection = x11Connection();
+    return connection && selectionOwner(connection, "CLIPBOARD_MANAGER") != XCB_NONE;
+}
+
+qsizetype clipboardManagerTransferLimit()
+{
+    xcb_connection_t *connection = x11Connection();
+    // Qt's own figure: the longest request, less the 24 bytes of a property change.
+    return connection ? qsizetype(xcb_get_maximum_request_length(connection)) * 4 - 24 : 0;
+}
+
+bool clipboardManagerSaved(int timeoutMs)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || selectionOwner(connection, "CLIPBOARD_MANAGER") == XCB_NONE)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t requestor = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+
+    QEventLoop loop;
+    SaveAnswer answer(requestor, loop);
+    qApp->installNativeEventFilter(&answer);
+    xcb_convert_selection(connection, requestor, atom(connection, "CLIPBOARD_MANAGER"),
+                          atom(connection, "SAVE_TARGETS"), atom(connection, "ZORVIK_SAVED"), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    qApp->removeNativeEventFilter(&answer);
+
+    xcb_destroy_window(connection, requestor);
+    xcb_flush(connection);
+    return answer.saved;
+}
+
+quint32 clipboardOwnerWindow()
+{
+    xcb_connection_t *connection = x11Connection();
+    return connection ? selectionOwner(connection, "CLIPBOARD") : 0;
+}
+
+} // namespace zorvik::ui
