@@ -2,6 +2,7 @@
 #include "ui/clipboard.h"
 #include "ui/clipboard_keeper.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/start.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(previous);
 
     zorvik::ui::useProgramLook();
+    zorvik::ui::useJapaneseForQtTexts();
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 

@@ -5,6 +5,7 @@
 
 #include "ui/color_dialog.h"
 #include "ui/controls.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/motion_dialog.h"
 #include "ui/twips.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void focusShowsOnEverySwatchAndSlider();
     void accessibleRolesNamesAndActions();
     void numberBoxesAskTheInputMethodForLatinDigits();
+    void qtsOwnMenusSpeakJapanese();
 };
 
 namespace {
@@ -292,6 +295,17 @@ void LookTest::numberBoxesAskTheInputMethodForLatinDigits()
         const Qt::InputMethodHints hints = test::child<QLineEdit>(&dialog, name)->inputMethodHints();
         QVERIFY2(hints.testFlag(Qt::ImhPreferNumbers) && hints.testFlag(Qt::ImhPreferLatin), name);
     }
+}
+
+void LookTest::qtsOwnMenusSpeakJapanese()
+{
+    QVERIFY2(useJapaneseForQtTexts(), "Qt's Japanese translations are not installed (qt6-translations-l10n)");
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    QVERIFY2(texts.join(QLatin1Char(' ')).contains(utf8("元に戻す")), qPrintable(texts.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(LookTest)
