@@ -133,7 +133,9 @@ click_control() {
     click_at "$1" $(( $2 + $4 / 2 )) $(( $3 + $5 / 2 ))
 }
 
-clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
+# A reader that asks while the owner changes can wait forever: the old owner
+# exits without answering. The callers poll, so a stuck read is only retried.
+clipboard() { timeout 10 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null; }
 
 clipboard_is() { [ "$(clipboard)" == "$1" ]; }
 
