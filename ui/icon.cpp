@@ -39,7 +39,7 @@ QPixmap draw(int size)
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48})
         icon.addPixmap(draw(size));
     return icon;
 }

@@ -4,7 +4,8 @@
 
 namespace zorvik::ui {
 
-// The program's icon, drawn at the sizes desktops ask for.
+// The program's icon at the sizes a window's title and task bar show; the
+// installed SVG serves every larger one.
 QIcon programIcon();
 
 } // namespace zorvik::ui

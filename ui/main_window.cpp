@@ -83,7 +83,7 @@ void MainWindow::createControls()
          "斜に構えるのもいいかも", "斜体"},
         {underlineButton = new CheckBox(Look::Graphical, this), "underlineButton", {1155, 30, 330, 330}, "U", "",
          "下線"},
-        {faceBox = typedComboBox(installedFontFamilies(), this), "faceBox", {1575, 60, 2055, 300},
+        {faceBox = faceComboBox(this), "faceBox", {1575, 60, 2055, 300},
          face_placeholder.data(), "種類を選んでね", "文字の種類"},
         {sizeBox = typedComboBox(sizes, this), "sizeBox", {3675, 60, 765, 300}, size_placeholder.data(),
          "サイズを選んでね", "文字の大きさ"},
