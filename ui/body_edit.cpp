@@ -79,8 +79,9 @@ void BodyEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source)
         return;
+    // An empty text leaves the selection, as Qt's own paste does.
     const QString text = source->text();
-    if (!text.isNull())
+    if (!text.isEmpty())
         insertPlainText(text);
 }
 
