@@ -52,8 +52,9 @@ int main(int argc, char *argv[])
     const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
     const xcb_atom_t ping = atom(c, "_NET_WM_PING");
 
-    // Answers go to the root window, to those who listen for its children.
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Answers go to the root window: Qt sends them to those who listen for
+    // its structure, others to those who listen for its children.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
