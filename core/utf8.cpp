@@ -1,10 +1,24 @@
 #include "core/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zorvik {
 namespace {
 
 constexpr bool is_high(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 constexpr bool is_low(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+constexpr bool is_surrogate(char16_t c) { return c >= 0xD800 && c < 0xE000; }
+
+// Most bodies are mostly ASCII: such runs go eight units at a time.
+constexpr std::size_t run = 8;
+
+bool ascii_run(const char16_t *units)
+{
+    std::uint64_t words[2];
+    std::memcpy(words, units, sizeof words);
+    return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
+}
 
 } // namespace
 
@@ -14,17 +28,13 @@ std::size_t utf8_size(std::u16string_view text)
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        if (c < 0x80)
-            size += 1;
-        else if (c < 0x800)
-            size += 2;
+        if (!is_surrogate(c))
+            size += 1 + (c >= 0x80) + (c >= 0x800);
         else if (is_high(c) && i + 1 < n && is_low(text[i + 1])) {
             size += 4;
             ++i;
-        } else if (is_high(c) || is_low(c))
+        } else
             size += 1;
-        else
-            size += 3;
     }
     return size;
 }
@@ -33,6 +43,14 @@ char *write_utf8(std::u16string_view text, char *out)
 {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
+        while (i + run <= n && ascii_run(text.data() + i)) {
+            for (std::size_t k = 0; k < run; ++k)
+                out[k] = char(text[i + k]);
+            out += run;
+            i += run;
+        }
+        if (i == n)
+            break;
         const char16_t c = text[i];
         if (c < 0x80) {
             *out++ = char(c);

@@ -29,6 +29,10 @@ const std::vector<Utf8Case> kCases = {
     {"ReversedPair", u"\xDE00\xD83D", "??"},
     {"HighSurrogateAtTheEnd", u"x\xD83D", "x?"},
     {"TwoHighsThenALow", u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
+    // Long runs of ASCII take a faster path; its edges must not move a unit.
+    {"AsciiRunsAroundOthers", u"0123456789é0123456789日012345678😀0123456",
+     "0123456789\xC3\xA9" "0123456789\xE6\x97\xA5" "012345678\xF0\x9F\x98\x80" "0123456"},
+    {"AsciiRunEndingInALoneSurrogate", u"01234567\xD800", "01234567?"},
 };
 
 class Utf8Test : public testing::TestWithParam<Utf8Case> {};
