@@ -1,12 +1,12 @@
-// The baseline for the start-up benchmark: the same start with an empty
-// window of the main window's size.
+// The floor for the start-up benchmark: the same start with an empty window
+// of the main window's size, in Qt's own look.
 #include "bench/startup_harness.h"
 #include "ui/main_window.h"
 #include "ui/twips.h"
 
 int main(int argc, char *argv[])
 {
-    return zorvik::bench::runToFirstFrame(argc, argv, [] {
+    return zorvik::bench::runToFirstFrame(argc, argv, zorvik::bench::Look::Qt, [] {
         auto window = std::make_unique<QWidget>();
         window->setWindowTitle(QStringLiteral("Zorvik"));
         using zorvik::ui::MainWindow;

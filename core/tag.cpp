@@ -42,30 +42,36 @@ std::string size_fragment(std::string_view size)
 
 std::string_view when(Check check, std::string_view text) { return check == Check::on ? text : std::string_view(); }
 
-} // namespace
-
-std::string make_tag(const TagInputs &inputs, const TagState &state)
+std::string join(std::initializer_list<std::string_view> pieces)
 {
-    const std::string face = face_fragment(inputs.face);
-    const std::string size = size_fragment(inputs.size);
-    const Motion &motion = state.motion;
-
-    const std::initializer_list<std::string_view> pieces = {
-        "<FONT", state.color, face, size, ">",
-        when(inputs.bold, "<B>"), when(inputs.italic, "<I>"), when(inputs.underline, "<U>"),
-        motion.open, motion.direction, motion.behaviour, motion.speed, motion.width, motion.open_end,
-        inputs.body,
-        motion.close, when(inputs.underline, "</U>"), when(inputs.italic, "</I>"), when(inputs.bold, "</B>"),
-        "</FONT>", when(inputs.line_break, "<BR>"),
-    };
     std::size_t length = 0;
     for (std::string_view piece : pieces)
         length += piece.size();
-    std::string tag;
-    tag.reserve(length);
+    std::string joined;
+    joined.reserve(length);
     for (std::string_view piece : pieces)
-        tag.append(piece);
-    return tag;
+        joined.append(piece);
+    return joined;
+}
+
+} // namespace
+
+TagFrame tag_frame(const TagInputs &inputs, const TagState &state)
+{
+    const Motion &motion = state.motion;
+    return {
+        join({"<FONT", state.color, face_fragment(inputs.face), size_fragment(inputs.size), ">",
+              when(inputs.bold, "<B>"), when(inputs.italic, "<I>"), when(inputs.underline, "<U>"),
+              motion.open, motion.direction, motion.behaviour, motion.speed, motion.width, motion.open_end}),
+        join({motion.close, when(inputs.underline, "</U>"), when(inputs.italic, "</I>"), when(inputs.bold, "</B>"),
+              "</FONT>", when(inputs.line_break, "<BR>")}),
+    };
+}
+
+std::string make_tag(const TagInputs &inputs, const TagState &state)
+{
+    const TagFrame frame = tag_frame(inputs, state);
+    return join({frame.before, inputs.body, frame.after});
 }
 
 } // namespace zorvik

@@ -38,6 +38,14 @@ struct TagState {
 inline constexpr std::string_view face_placeholder = "テキストの種類";
 inline constexpr std::string_view size_placeholder = "ｻｲｽﾞ";
 
+// What stands before and after the body in the tag; `inputs.body` is not
+// read. make_tag is before + body + after, so a caller holding a large body
+// in another form can write the tag straight into its own buffer.
+struct TagFrame {
+    std::string before, after;
+};
+TagFrame tag_frame(const TagInputs &inputs, const TagState &state);
+
 std::string make_tag(const TagInputs &inputs, const TagState &state);
 
 } // namespace zorvik

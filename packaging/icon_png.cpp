@@ -17,6 +17,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int size = std::atoi(argv[1]);
-    const QPixmap pixmap = zorvik::ui::programIcon().pixmap(size, size);
+    const QPixmap pixmap = zorvik::ui::programIconPixmap(size);
     return pixmap.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }

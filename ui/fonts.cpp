@@ -1,9 +1,11 @@
 #include "ui/fonts.h"
 
+#include "ui/controls.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QCollator>
 #include <QFontDatabase>
-#include <QRegularExpression>
 #include <QStyleFactory>
 
 #include <algorithm>
@@ -14,11 +16,21 @@ namespace {
 
 // Qt tells apart a family that several foundries make as "Name [Foundry]";
 // the user picks a face by its name, which the tag carries. Each name once.
+// A plain scan: a regular expression engine would cost start-up more than
+// the whole list does.
+void removeFoundry(QString &family)
+{
+    if (!family.endsWith(QLatin1Char(']')))
+        return;
+    const qsizetype open = family.lastIndexOf(QLatin1Char('['));
+    if (open > 0 && family.at(open - 1).isSpace() && family.indexOf(QLatin1Char(']'), open) == family.size() - 1)
+        family.truncate(open - 1);
+}
+
 QStringList withoutFoundries(QStringList families)
 {
-    static const QRegularExpression foundry(QStringLiteral(R"(\s\[[^\]]*\]$)"));
     for (QString &family : families)
-        family.remove(foundry);
+        removeFoundry(family);
     std::sort(families.begin(), families.end());
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
@@ -70,13 +82,52 @@ QFont japaneseFont(const QString &face, qreal points)
 
 QStringList installedFontFamilies() { return fontNamesForDisplay(installedFamilies()); }
 
-QStringList fontNamesForDisplay(QStringList families)
+namespace {
+
+void sortForDisplay(QStringList &families)
 {
-    families = withoutFoundries(std::move(families));
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setNumericMode(true);
     std::sort(families.begin(), families.end(), collator);
+}
+
+} // namespace
+
+QStringList fontNamesForDisplay(QStringList families)
+{
+    families = withoutFoundries(std::move(families));
+    sortForDisplay(families);
     return families;
+}
+
+FaceListModel::FaceListModel(QObject *parent) : QAbstractListModel(parent), families_(installedFamilies()) {}
+
+int FaceListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(families_.size()); }
+
+Qt::ItemFlags FaceListModel::flags(const QModelIndex &index) const
+{
+    return selectable_ ? QAbstractListModel::flags(index) : Qt::NoItemFlags;
+}
+
+QVariant FaceListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= families_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    if (!sorted_) {
+        // Nobody has seen a row yet, so the rows may move without notice.
+        sortForDisplay(families_);
+        sorted_ = true;
+    }
+    return families_.at(index.row());
+}
+
+QComboBox *faceComboBox(QWidget *parent)
+{
+    QComboBox *combo = typedComboBox({}, parent);
+    auto *faces = new FaceListModel(combo);
+    combo->setModel(faces);
+    faces->makeSelectable();
+    return combo;
 }
 
 } // namespace zorvik::ui

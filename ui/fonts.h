@@ -2,8 +2,11 @@
 // the program's own texts.
 #pragma once
 
+#include <QAbstractListModel>
 #include <QFont>
 #include <QStringList>
+
+class QComboBox;
 
 namespace zorvik::ui {
 
@@ -17,6 +20,32 @@ QStringList installedFontFamilies(); // sorted for display
 // Family names as the user picks them: each once, without Qt's foundry
 // suffix, in the order of a Japanese collation.
 QStringList fontNamesForDisplay(QStringList families);
+
+// The installed faces as fontNamesForDisplay lists them, sorted only when a
+// row is first read: the Japanese collator costs start-up more than any
+// other part of the face list, and the list is rarely opened at all.
+class FaceListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit FaceListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    bool isSorted() const { return sorted_; }
+    // A combo box that gets a model selects its first selectable row, reading
+    // its text; rows become selectable once the model is in place.
+    void makeSelectable() { selectable_ = true; }
+
+private:
+    mutable QStringList families_;
+    mutable bool sorted_ = false;
+    bool selectable_ = false;
+};
+
+// The face box: an editable combo box over a FaceListModel, no face chosen.
+QComboBox *faceComboBox(QWidget *parent);
 
 // Those of `families` that are installed, in the same order.
 QStringList installedOnly(const QStringList &families);

@@ -4,10 +4,9 @@
 #include <QPixmap>
 
 namespace zorvik::ui {
-namespace {
 
 // A tag bracket pair over a colour bar: the same drawing as the installed SVG.
-QPixmap draw(int size)
+QPixmap programIconPixmap(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -34,13 +33,11 @@ QPixmap draw(int size)
     return pixmap;
 }
 
-} // namespace
-
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(draw(size));
+    for (int size : {16, 32, 48})
+        icon.addPixmap(programIconPixmap(size));
     return icon;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/color.h"
 #include "core/placement.h"
+#include "ui/body_edit.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
@@ -11,10 +12,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QWindow>
 
 namespace zorvik::ui {
@@ -42,19 +40,6 @@ QFont captionFont(qreal points, bool italic, bool underline)
     font.setItalic(italic);
     font.setUnderline(underline);
     return font;
-}
-
-// The body as typed: toPlainText() would also turn no-break spaces into
-// blanks. Only the text box's own line breaks (Enter gives U+2029,
-// Shift+Enter U+2028) become line feeds.
-QString bodyText(const QPlainTextEdit *box)
-{
-    QString text = box->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    }
-    return text;
 }
 
 // A dialog closed by its close box is still inside its close event: it is
@@ -98,13 +83,13 @@ void MainWindow::createControls()
          "斜に構えるのもいいかも", "斜体"},
         {underlineButton = new CheckBox(Look::Graphical, this), "underlineButton", {1155, 30, 330, 330}, "U", "",
          "下線"},
-        {faceBox = typedComboBox(installedFontFamilies(), this), "faceBox", {1575, 60, 2055, 300},
+        {faceBox = faceComboBox(this), "faceBox", {1575, 60, 2055, 300},
          face_placeholder.data(), "種類を選んでね", "文字の種類"},
         {sizeBox = typedComboBox(sizes, this), "sizeBox", {3675, 60, 765, 300}, size_placeholder.data(),
          "サイズを選んでね", "文字の大きさ"},
         {makeTagButton = new QPushButton(this), "makeTagButton", {4530, 45, 855, 330}, "タグ作成",
          "タグを作ってコピーもします", "タグ作成"},
-        {bodyEdit = new QPlainTextEdit(this), "bodyEdit", {45, 390, 2475, 300}, "", "", "タグにする文字"},
+        {bodyEdit = new BodyEdit(this), "bodyEdit", {45, 390, 2475, 300}, "", "", "タグにする文字"},
         {motionButton = new QPushButton(this), "motionButton", {2550, 375, 1200, 330}, neutralMotionCaption, "",
          "ブリンクとマーキー"},
         {lineBreakBox = new CheckBox(Look::Standard, this), "lineBreakBox", {3810, 345, 855, 375}, "改行",
@@ -116,12 +101,6 @@ void MainWindow::createControls()
     italicButton->setFont(captionFont(11.25, true, false));
     underlineButton->setFont(captionFont(9.75, false, true));
 
-    bodyEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    bodyEdit->setTabChangesFocus(true);
-    // Wrapping only at word boundaries takes quadratic time on a long run
-    // without one (a pasted URL or a minified page); Japanese text breaks
-    // anywhere anyway.
-    bodyEdit->setWordWrapMode(QTextOption::WrapAnywhere);
     bodyEdit->setFont(japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
 
     connect(colorButton, &QPushButton::clicked, this, &MainWindow::chooseColor);
@@ -268,9 +247,10 @@ void MainWindow::makeTag()
         italicButton->value(),
         underlineButton->value(),
         lineBreakBox->value(),
-        bodyText(bodyEdit).toStdString(),
+        {}, // the body goes straight from the text box into the tag's bytes
     };
-    lastTag_ = QString::fromStdString(make_tag(inputs, tag_));
+    const TagFrame frame = tag_frame(inputs, tag_);
+    lastTag_ = bodyEdit->bodyUtf8Between(frame.before, frame.after);
     putOnClipboard(lastTag_);
 }
 

@@ -6,17 +6,18 @@
 #include "ui/color_dialog.h"
 #include "ui/motion_dialog.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
 class QComboBox;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zorvik::ui {
 
+class BodyEdit;
 class CheckBox;
 class ColorButton;
 
@@ -32,8 +33,9 @@ public:
     ~MainWindow() override;
 
     const TagState &tagState() const { return tag_; }
-    // The text of the last make-tag press; never shown.
-    const QString &lastTag() const { return lastTag_; }
+    // The text of the last make-tag press; never shown. Held as the UTF-8
+    // bytes the clipboard serves.
+    QString lastTag() const { return QString::fromUtf8(lastTag_); }
 
     // The dialogs as far as they exist: none before first use and after a
     // close with the close box.
@@ -70,7 +72,7 @@ private:
     void motionDialogLeft(MotionDialog::Exit how);
 
     TagState tag_;
-    QString lastTag_;
+    QByteArray lastTag_;
 
     // In the order they are created.
     ColorButton *colorButton = nullptr;
@@ -80,7 +82,7 @@ private:
     QComboBox *faceBox = nullptr;
     QComboBox *sizeBox = nullptr;
     QPushButton *makeTagButton = nullptr;
-    QPlainTextEdit *bodyEdit = nullptr;
+    BodyEdit *bodyEdit = nullptr;
     QPushButton *motionButton = nullptr;
     CheckBox *lineBreakBox = nullptr;
     QPushButton *resetButton = nullptr;

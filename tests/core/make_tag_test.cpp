@@ -92,6 +92,9 @@ TEST_P(MakeTagTest, AssemblesTheExpectedText)
 {
     const TagState &state = GetParam().fragments;
     EXPECT_EQ(make_tag(GetParam().inputs, state), GetParam().expected);
+    // The frame is what the window writes around a body it converts itself.
+    const TagFrame frame = tag_frame(GetParam().inputs, state);
+    EXPECT_EQ(frame.before + GetParam().inputs.body + frame.after, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MakeTagTest, testing::ValuesIn(kCases),

@@ -1,0 +1,18 @@
+// UTF-16 text to UTF-8 bytes in one pass, into a buffer sized beforehand, so
+// that a body of many megabytes is converted once and never copied again.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zorvik {
+
+// The number of bytes write_utf8 writes for `text`.
+std::size_t utf8_size(std::u16string_view text);
+
+// Writes `text` as UTF-8 from `out` on and returns the end of what it wrote.
+// A surrogate without its partner has no UTF-8 form; it is written as '?',
+// as Qt writes it.
+char *write_utf8(std::u16string_view text, char *out);
+
+} // namespace zorvik

@@ -1,0 +1,56 @@
+#include "core/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvik {
+namespace {
+
+struct Utf8Case {
+    const char *name;
+    std::u16string text;
+    std::string expected;
+};
+
+using namespace std::string_literals;
+
+const std::vector<Utf8Case> kCases = {
+    {"Empty", u"", ""},
+    {"AsciiAndNul", u"a\0b\x7f"s, "a\0b\x7f"s},
+    {"TwoBytes", u"\u00A0\u07FF", "\xC2\xA0\xDF\xBF"},
+    {"ThreeBytes", u"日本\uFFFF", "\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBF\xBF"},
+    {"SurrogatePair", u"😀", "\xF0\x9F\x98\x80"},
+    {"LastPlane", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+    {"LineAndParagraphSeparatorsStay", u"\u2028\u2029", "\xE2\x80\xA8\xE2\x80\xA9"},
+    {"LoneHighSurrogate", u"a\xD800" u"b", "a?b"},
+    {"LoneLowSurrogate", u"a\xDC00" u"b", "a?b"},
+    {"ReversedPair", u"\xDE00\xD83D", "??"},
+    {"HighSurrogateAtTheEnd", u"x\xD83D", "x?"},
+    {"TwoHighsThenALow", u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
+    // Long runs of ASCII take a faster path; its edges must not move a unit.
+    {"AsciiRunsAroundOthers", u"0123456789é0123456789日012345678😀0123456",
+     "0123456789\xC3\xA9" "0123456789\xE6\x97\xA5" "012345678\xF0\x9F\x98\x80" "0123456"},
+    {"AsciiRunEndingInALoneSurrogate", u"01234567\xD800", "01234567?"},
+};
+
+class Utf8Test : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, WritesExactlyTheSizeItAnnounced)
+{
+    const Utf8Case &c = GetParam();
+    const std::size_t size = utf8_size(c.text);
+    ASSERT_EQ(size, c.expected.size());
+    std::string out(size + 1, '#');
+    const char *end = write_utf8(c.text, out.data());
+    EXPECT_EQ(end - out.data(), std::ptrdiff_t(size));
+    EXPECT_EQ(out.substr(0, size), c.expected);
+    EXPECT_EQ(out.back(), '#'); // nothing past the announced size
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Utf8Case> &info) { return info.param.name; });
+
+} // namespace
+} // namespace zorvik
