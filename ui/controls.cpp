@@ -305,8 +305,6 @@ QColor toQColor(ColorValue value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-QColor faceColor(const QAbstractButton *button) { return button->palette().color(QPalette::Button); }
-
 QColor captionColorOn(const QColor &background)
 {
     // Relative luminance as the contrast rules of the web define it.
@@ -365,7 +363,7 @@ void ColorButton::setFace(const QColor &color)
     setAccessibleName(color == buttonFaceColor() ? plainName : plainName + QLatin1Char(' ') + colorDescription(color));
 }
 
-QColor ColorButton::face() const { return faceColor(this); }
+QColor ColorButton::face() const { return palette().color(QPalette::Button); }
 
 void ColorButton::paintEvent(QPaintEvent *event)
 {

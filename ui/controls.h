@@ -142,7 +142,6 @@ private:
 
 QColor buttonFaceColor();
 QColor toQColor(ColorValue value);
-QColor faceColor(const QAbstractButton *button);
 // Black or white, whichever reads better on `background`.
 QColor captionColorOn(const QColor &background);
 

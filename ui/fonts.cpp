@@ -100,25 +100,25 @@ QStringList fontNamesForDisplay(QStringList families)
     return families;
 }
 
-FaceListModel::FaceListModel(QObject *parent) : QAbstractListModel(parent), families_(installedFamilies()) {}
+FaceListModel::FaceListModel(QObject *parent) : QAbstractListModel(parent), families(installedFamilies()) {}
 
-int FaceListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(families_.size()); }
+int FaceListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(families.size()); }
 
 Qt::ItemFlags FaceListModel::flags(const QModelIndex &index) const
 {
-    return selectable_ ? QAbstractListModel::flags(index) : Qt::NoItemFlags;
+    return selectable ? QAbstractListModel::flags(index) : Qt::NoItemFlags;
 }
 
 QVariant FaceListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= families_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= families.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    if (!sorted_) {
+    if (!sorted) {
         // Nobody has seen a row yet, so the rows may move without notice.
-        sortForDisplay(families_);
-        sorted_ = true;
+        sortForDisplay(families);
+        sorted = true;
     }
-    return families_.at(index.row());
+    return families.at(index.row());
 }
 
 QComboBox *faceComboBox(QWidget *parent)

@@ -33,15 +33,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    bool isSorted() const { return sorted_; }
+    bool isSorted() const { return sorted; }
     // A combo box that gets a model selects its first selectable row, reading
     // its text; rows become selectable once the model is in place.
-    void makeSelectable() { selectable_ = true; }
+    void makeSelectable() { selectable = true; }
 
 private:
-    mutable QStringList families_;
-    mutable bool sorted_ = false;
-    bool selectable_ = false;
+    mutable QStringList families;
+    mutable bool sorted = false;
+    bool selectable = false;
 };
 
 // The face box: an editable combo box over a FaceListModel, no face chosen.

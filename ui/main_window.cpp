@@ -119,25 +119,25 @@ void MainWindow::setTabOrders()
 
 ColorDialog &MainWindow::ensureColorDialog()
 {
-    if (!colorDialog_) {
-        colorDialog_ = std::make_unique<ColorDialog>();
-        ColorDialog *dialog = colorDialog_.get();
+    if (!ownedColorDialog) {
+        ownedColorDialog = std::make_unique<ColorDialog>();
+        ColorDialog *dialog = ownedColorDialog.get();
         connect(dialog, &ColorDialog::colorChosen, this, &MainWindow::useColor);
         connect(dialog, &ColorDialog::colorCleared, this, &MainWindow::clearColor);
         connect(dialog, &ColorDialog::buttonColorChosen, this, &MainWindow::showButtonColor);
         connect(dialog, &ColorDialog::left, this, &MainWindow::colorDialogLeft);
     }
-    return *colorDialog_;
+    return *ownedColorDialog;
 }
 
 MotionDialog &MainWindow::ensureMotionDialog()
 {
-    if (!motionDialog_) {
-        motionDialog_ = std::make_unique<MotionDialog>();
-        connect(motionDialog_.get(), &MotionDialog::motionChosen, this, &MainWindow::applyMotion);
-        connect(motionDialog_.get(), &MotionDialog::left, this, &MainWindow::motionDialogLeft);
+    if (!ownedMotionDialog) {
+        ownedMotionDialog = std::make_unique<MotionDialog>();
+        connect(ownedMotionDialog.get(), &MotionDialog::motionChosen, this, &MainWindow::applyMotion);
+        connect(ownedMotionDialog.get(), &MotionDialog::left, this, &MainWindow::motionDialogLeft);
     }
-    return *motionDialog_;
+    return *ownedMotionDialog;
 }
 
 void MainWindow::chooseColor()
@@ -170,11 +170,11 @@ void MainWindow::openDialog(QWidget *dialog)
     setEnabled(false);
 }
 
-void MainWindow::useColor(const QString &code) { tag_.color = color_fragment(code.toStdString()); }
+void MainWindow::useColor(const QString &code) { tag.color = color_fragment(code.toStdString()); }
 
 void MainWindow::clearColor()
 {
-    tag_.color.clear();
+    tag.color.clear();
     // No colour is chosen now, and the button says so.
     colorButton->setFace(buttonFaceColor());
 }
@@ -191,7 +191,7 @@ void MainWindow::returnFrom(QWidget *opener)
 
 QWidget *MainWindow::shownDialog() const
 {
-    for (QWidget *dialog : std::initializer_list<QWidget *>{colorDialog_.get(), motionDialog_.get()}) {
+    for (QWidget *dialog : std::initializer_list<QWidget *>{ownedColorDialog.get(), ownedMotionDialog.get()}) {
         if (dialog && dialog->isVisible())
             return dialog;
     }
@@ -215,12 +215,12 @@ void MainWindow::colorDialogLeft(ColorDialog::Exit how)
 {
     returnFrom(colorButton);
     if (how == ColorDialog::Exit::CloseBox)
-        discard(colorDialog_);
+        discard(ownedColorDialog);
 }
 
 void MainWindow::applyMotion(const MotionInputs &inputs)
 {
-    const MotionKind kind = set_motion(inputs, tag_.motion);
+    const MotionKind kind = set_motion(inputs, tag.motion);
     if (kind != MotionKind::none)
         motionButton->setText(motionCaption(kind));
 }
@@ -228,14 +228,14 @@ void MainWindow::applyMotion(const MotionInputs &inputs)
 void MainWindow::motionDialogLeft(MotionDialog::Exit how)
 {
     if (how == MotionDialog::Exit::CloseBox) {
-        clear_motion(tag_.motion);
+        clear_motion(tag.motion);
         // With the fragments gone the button would otherwise name an effect
         // the next tag no longer carries.
         motionButton->setText(QString::fromUtf8(neutralMotionCaption));
     }
     returnFrom(motionButton);
     if (how == MotionDialog::Exit::CloseBox)
-        discard(motionDialog_);
+        discard(ownedMotionDialog);
 }
 
 void MainWindow::makeTag()
@@ -249,9 +249,9 @@ void MainWindow::makeTag()
         lineBreakBox->value(),
         {}, // the body goes straight from the text box into the tag's bytes
     };
-    const TagFrame frame = tag_frame(inputs, tag_);
-    lastTag_ = bodyEdit->bodyUtf8Between(frame.before, frame.after);
-    putOnClipboard(lastTag_);
+    const TagFrame frame = tag_frame(inputs, tag);
+    lastTagBytes = bodyEdit->bodyUtf8Between(frame.before, frame.after);
+    putOnClipboard(lastTagBytes);
 }
 
 void MainWindow::reset()
@@ -263,14 +263,14 @@ void MainWindow::reset()
     colorButton->setFace(buttonFaceColor());
     motionButton->setText(QString::fromUtf8(neutralMotionCaption));
     bodyEdit->clear();
-    lastTag_.clear();
+    lastTagBytes.clear();
 
     ensureMotionDialog().resetControls();
     ensureColorDialog().resetControls();
 
-    clear_motion(tag_.motion);
+    clear_motion(tag.motion);
     // The colour button now shows no colour, so the next tag carries none.
-    tag_.color.clear();
+    tag.color.clear();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -280,10 +280,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (motionDialog_)
-        motionDialog_->close();
-    if (colorDialog_)
-        colorDialog_->close();
+    if (ownedMotionDialog)
+        ownedMotionDialog->close();
+    if (ownedColorDialog)
+        ownedColorDialog->close();
     event->accept();
 }
 

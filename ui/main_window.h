@@ -32,15 +32,15 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    const TagState &tagState() const { return tag_; }
+    const TagState &tagState() const { return tag; }
     // The text of the last make-tag press; never shown. Held as the UTF-8
     // bytes the clipboard serves.
-    QString lastTag() const { return QString::fromUtf8(lastTag_); }
+    QString lastTag() const { return QString::fromUtf8(lastTagBytes); }
 
     // The dialogs as far as they exist: none before first use and after a
     // close with the close box.
-    ColorDialog *colorDialog() const { return colorDialog_.get(); }
-    MotionDialog *motionDialog() const { return motionDialog_.get(); }
+    ColorDialog *colorDialog() const { return ownedColorDialog.get(); }
+    MotionDialog *motionDialog() const { return ownedMotionDialog.get(); }
 
 public Q_SLOTS:
     void chooseColor();
@@ -71,8 +71,8 @@ private:
     void colorDialogLeft(ColorDialog::Exit how);
     void motionDialogLeft(MotionDialog::Exit how);
 
-    TagState tag_;
-    QByteArray lastTag_;
+    TagState tag;
+    QByteArray lastTagBytes;
 
     // In the order they are created.
     ColorButton *colorButton = nullptr;
@@ -87,8 +87,8 @@ private:
     CheckBox *lineBreakBox = nullptr;
     QPushButton *resetButton = nullptr;
 
-    std::unique_ptr<ColorDialog> colorDialog_;
-    std::unique_ptr<MotionDialog> motionDialog_;
+    std::unique_ptr<ColorDialog> ownedColorDialog;
+    std::unique_ptr<MotionDialog> ownedMotionDialog;
 };
 
 } // namespace zorvik::ui

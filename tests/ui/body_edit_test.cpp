@@ -20,7 +20,7 @@ class BodyEditTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     void pasteLeavesWhatQtsOwnPasteLeaves_data();
     void pasteLeavesWhatQtsOwnPasteLeaves();

@@ -27,7 +27,7 @@ class ColorDialogTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     // The dialog on its own.
     void aNewDialogIsAHiddenToolWindowWithOnlyACloseBox();
@@ -264,8 +264,8 @@ void expectCompactForm(const ColorDialog &dialog)
 }
 
 // The main window's side.
-QPushButton *colorButton(const MainWindow &window) { return test::child<QPushButton>(&window, "colorButton"); }
-QColor colorButtonFace(const MainWindow &window) { return faceColor(colorButton(window)); }
+ColorButton *colorButton(const MainWindow &window) { return test::child<ColorButton>(&window, "colorButton"); }
+QColor colorButtonFace(const MainWindow &window) { return colorButton(window)->face(); }
 QString fragment(const MainWindow &window) { return QString::fromStdString(window.tagState().color); }
 
 // Opens the colour dialog the way the user does; null if it did not open.

@@ -25,7 +25,7 @@ class CommandLineWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     void printGivesTheWindowsTag_data();
     void printGivesTheWindowsTag();

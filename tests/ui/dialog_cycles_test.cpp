@@ -70,7 +70,7 @@ Q_DECLARE_METATYPE(Dialog)
 
 void DialogCyclesTest::initTestCase()
 {
-    test::useProgramStyle();
+    ui::useProgramLook();
     forward = qInstallMessageHandler(dropPlatformNotes);
 }
 

@@ -33,7 +33,7 @@ class LookTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     void everyCaptionShowsWhole_data();
     void everyCaptionShowsWhole();
@@ -212,7 +212,7 @@ void LookTest::colorButtonShowsTheColourItself()
 
     // Reset gives it the look of any button again.
     window.reset();
-    QCOMPARE(faceColor(button), buttonFaceColor());
+    QCOMPARE(button->face(), buttonFaceColor());
 }
 
 void LookTest::focusShowsOnEverySwatchAndSlider()

@@ -30,7 +30,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     void startsAtTheBottomLeftWithItsPlaceholders();
     void everyControlStandsAsTheTableSays_data();
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
 namespace {
 
-QPushButton *colorButton(const MainWindow &w) { return test::child<QPushButton>(&w, "colorButton"); }
+ColorButton *colorButton(const MainWindow &w) { return test::child<ColorButton>(&w, "colorButton"); }
 CheckBox *boldButton(const MainWindow &w) { return test::child<CheckBox>(&w, "boldButton"); }
 CheckBox *italicButton(const MainWindow &w) { return test::child<CheckBox>(&w, "italicButton"); }
 CheckBox *underlineButton(const MainWindow &w) { return test::child<CheckBox>(&w, "underlineButton"); }
@@ -330,7 +330,7 @@ void MainWindowTest::resetReturnsEveryInputToItsStart()
         QCOMPARE(check->value(), Check::off);
     QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
     QCOMPARE(sizeBox(window)->currentText(), utf8("ｻｲｽﾞ"));
-    QCOMPARE(faceColor(colorButton(window)), buttonFaceColor());
+    QCOMPARE(colorButton(window)->face(), buttonFaceColor());
     QCOMPARE(motionButton(window)->text(), utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
     QVERIFY(bodyEdit(window)->toPlainText().isEmpty());
     QVERIFY(window.lastTag().isEmpty());

@@ -332,7 +332,7 @@ class MotionDialogTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     // The dialog alone.
     void createdHiddenAsAToolWindowWithItsControls();

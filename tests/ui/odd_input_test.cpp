@@ -18,7 +18,7 @@ class OddInputTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::useProgramStyle(); }
+    void initTestCase() { ui::useProgramLook(); }
 
     void clipboardHoldsTheAssembledText_data();
     void clipboardHoldsTheAssembledText();

@@ -15,9 +15,6 @@
 
 namespace zorvik::test {
 
-// The tests run with the program's style and font.
-inline void useProgramStyle() { ui::useProgramLook(); }
-
 inline QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 // Deletes dialogs discarded by their close box, as the event loop would.
