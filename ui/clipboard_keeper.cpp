@@ -36,20 +36,20 @@ constexpr int managerPatienceMs = 5000;
 
 class Fd {
 public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
+    explicit Fd(int fd = -1) : descriptor(fd) {}
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     ~Fd() { reset(); }
-    int get() const { return fd_; }
+    int get() const { return descriptor; }
     void reset(int fd = -1)
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = fd;
     }
 
 private:
-    int fd_;
+    int descriptor;
 };
 
 bool makePipe(Fd &readEnd, Fd &writeEnd)

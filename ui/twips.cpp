@@ -25,7 +25,7 @@ constexpr char watcherName[] = "zorvik_frame_watcher";
 // a later change of frame (say, on maximizing) leaves it where it is.
 class FrameWatcher : public QObject {
 public:
-    FrameWatcher(QWidget *window, std::function<void()> apply) : QObject(window), window_(window)
+    FrameWatcher(QWidget *window, std::function<void()> apply) : QObject(window), target(window)
     {
         setObjectName(QLatin1String(watcherName));
         window->installEventFilter(this);
@@ -34,23 +34,23 @@ public:
 
     void replace(std::function<void()> apply)
     {
-        used_ = frameMargins(window_);
-        apply_ = std::move(apply);
-        apply_();
-        settled_ = false;
+        usedFrame = frameMargins(target);
+        rule = std::move(apply);
+        rule();
+        settled = false;
         check();
     }
 
     void check()
     {
-        if (settled_ || !window_->isVisible())
+        if (settled || !target->isVisible())
             return;
-        const QMargins now = frameMargins(window_);
-        if (now != used_) {
-            used_ = now;
-            apply_();
+        const QMargins now = frameMargins(target);
+        if (now != usedFrame) {
+            usedFrame = now;
+            rule();
         }
-        settled_ = statedFrame(window_).has_value();
+        settled = statedFrame(target).has_value();
     }
 
 protected:
@@ -61,7 +61,7 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Expose:
-            if (watched == window_)
+            if (watched == target)
                 check();
             break;
         default:
@@ -71,10 +71,10 @@ protected:
     }
 
 private:
-    QWidget *window_;
-    std::function<void()> apply_;
-    QMargins used_;
-    bool settled_ = false;
+    QWidget *target;
+    std::function<void()> rule;
+    QMargins usedFrame;
+    bool settled = false;
 };
 
 FrameWatcher *watcherOf(const QWidget *window)

@@ -47,7 +47,7 @@ xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
 // knows nothing of, so it is caught before Qt sees it.
 class SaveAnswer : public QAbstractNativeEventFilter {
 public:
-    SaveAnswer(xcb_window_t requestor, QEventLoop &loop) : requestor_(requestor), loop_(loop) {}
+    SaveAnswer(xcb_window_t requestor, QEventLoop &loop) : requestorWindow(requestor), waitingLoop(loop) {}
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
@@ -57,18 +57,18 @@ public:
         if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
             return false;
         const auto *notify = static_cast<const xcb_selection_notify_event_t *>(message);
-        if (notify->requestor != requestor_)
+        if (notify->requestor != requestorWindow)
             return false;
         saved = notify->property != XCB_ATOM_NONE;
-        loop_.quit();
+        waitingLoop.quit();
         return true;
     }
 
     bool saved = false;
 
 private:
-    xcb_window_t requestor_;
-    QEventLoop &loop_;
+    xcb_window_t requestorWindow;
+    QEventLoop &waitingLoop;
 };
 
 } // namespace
