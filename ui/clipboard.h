@@ -6,7 +6,7 @@ class QString;
 
 namespace zorvik::ui {
 
-// Clears the clipboard, then puts `text` on it as plain text only.
+// Replaces whatever the clipboard held with `text`, as plain text only.
 void putOnClipboard(const QString &text);
 
 // The same with text already in UTF-8: the clipboard serves these bytes to

@@ -16,10 +16,11 @@ wait_until 20 manager_runs || fail "xfce4-clipman never owned CLIPBOARD_MANAGER:
 clipboard_is() { [ "$(clipboard 2)" == "$1" ]; }
 
 # manager_holds TAG: the clipboard offers TAG, and still does once the
-# keeper, if any, has gone. The manager takes the clipboard back in its own
-# time after the keeper has gone, so that read is polled, each try bounded.
+# keeper, if any, has gone. The manager takes the clipboard over in its own
+# time, before and after the keeper goes, so both reads are polled, each try
+# bounded.
 manager_holds() {
-    clipboard_holds "$1"
+    wait_until 15 clipboard_is "$1" || fail "the clipboard does not offer [$1]: [$(clipboard 2)]"
     local pid
     for pid in $(keepers); do
         kill "$pid"

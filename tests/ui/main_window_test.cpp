@@ -39,6 +39,7 @@ private Q_SLOTS:
     void focusMovesInTheGivenOrder();
     void makeTagPutsExactlyTheAssembledTextOnTheClipboard();
     void makeTagKeepsFragmentsTheDialogsWrote();
+    void makeTagNeverLeavesTheClipboardEmptyOnTheWay();
     void toggleClicksMoveBetweenZeroAndOneOnly();
     void combosKeepTypedTextAsTyped();
     void fontListIsSortedAndKeepsThePlaceholder();
@@ -229,6 +230,21 @@ void MainWindowTest::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
     // A second press with nothing changed gives the same text, and only it.
     QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
     QCOMPARE(test::clipboardText(), expected);
+}
+
+void MainWindowTest::makeTagNeverLeavesTheClipboardEmptyOnTheWay()
+{
+    // A clipboard manager fills an empty clipboard with the entry it saved
+    // last, which could then stand where the tag belongs.
+    MainWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    QStringList seen;
+    const QMetaObject::Connection watch = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                                                  [&seen] { seen << test::clipboardText(); });
+    typeBody(window, QStringLiteral("x"));
+    QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+    disconnect(watch);
+    QCOMPARE(seen, QStringList{QStringLiteral("<FONT>x</FONT>")});
 }
 
 void MainWindowTest::makeTagKeepsFragmentsTheDialogsWrote()
