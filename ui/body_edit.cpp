@@ -45,16 +45,21 @@ QString BodyEdit::body() const
     return text;
 }
 
+// One pass into a buffer of the largest size the body could take: the pages
+// past what is written are never touched, and the shrink at the end gives
+// them back without a copy.
 QByteArray BodyEdit::bodyUtf8Between(std::string_view before, std::string_view after) const
 {
-    const QString text = body();
+    const QString text = document()->toRawText();
     const std::u16string_view body = units(text);
     QByteArray bytes;
-    bytes.resize(qsizetype(before.size() + utf8_size(body) + after.size()));
+    bytes.resize(qsizetype(before.size() + utf8_size_bound(body.size()) + after.size()));
     char *out = bytes.data();
     out = std::copy(before.begin(), before.end(), out);
-    out = write_utf8(body, out);
-    std::copy(after.begin(), after.end(), out);
+    out = write_utf8_breaks_as_lf(body, out);
+    out = std::copy(after.begin(), after.end(), out);
+    bytes.resize(out - bytes.data());
+    bytes.squeeze();
     return bytes;
 }
 

@@ -147,6 +147,10 @@ void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
     BodyEdit box;
     box.setPlainText(units(u"日本\u2029a\u00A0😀\xD800"));
     QCOMPARE(box.bodyUtf8Between("<B>", "</B>"), QByteArray("<B>日本\na\xC2\xA0😀?</B>"));
+    const QByteArray framed = box.bodyUtf8Between("<B>", "</B>");
+    QCOMPARE(framed.capacity(), framed.size()); // the room for the worst case is given back
+    box.setPlainText(units(u"\u2028\u2029x\u2028"));
+    QCOMPARE(box.bodyUtf8Between("", "<"), QByteArray("\n\nx\n<"));
     box.clear();
     QCOMPARE(box.bodyUtf8Between("", ""), QByteArray());
 }
