@@ -129,6 +129,9 @@ BodyEdit::BodyEdit(QWidget *parent) : QPlainTextEdit(parent)
     doc->setDocumentLayout(new WrappingLayout(doc));
     doc->setDefaultFont(font());
     setDocument(doc);
+    // Fonts are measured at the resolution of the screen the box is on, as
+    // in Qt's own document.
+    doc->documentLayout()->setPaintDevice(viewport());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     // Wrapping only at word boundaries takes quadratic time on a long run

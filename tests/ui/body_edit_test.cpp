@@ -191,6 +191,7 @@ void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout()
 
     BodyEdit box;
     QPlainTextEdit qts;
+    QCOMPARE(box.document()->documentLayout()->paintDevice(), static_cast<QPaintDevice *>(box.viewport()));
     qts.setVerticalScrollBarPolicy(box.verticalScrollBarPolicy());
     qts.setWordWrapMode(box.wordWrapMode());
     const QFont font = japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
