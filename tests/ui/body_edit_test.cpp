@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -166,18 +167,23 @@ void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout_data()
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("preedit"); // shown in place by an input method at the end
 
     const QString many = QStringLiteral("日本語のテキスト Zorvik xxxxxxxxxxxxxxxxxxxxxxxxxx\n").repeated(300);
-    QTest::newRow("typing wraps onto another line") << QString(20, QLatin1Char('x')) << 20 << QString(60, QLatin1Char('y')) << 0;
-    QTest::newRow("backspaces take a wrapped line away") << QString(90, QLatin1Char('x')) << 90 << QString() << 50;
-    QTest::newRow("the first of many lines, widest first") << many << 0 << QStringLiteral("abc") << 0;
-    QTest::newRow("the first of many lines narrowed") << many << 3 << QString() << 3;
-    QTest::newRow("the middle of many lines") << many << int(many.size() / 2) << QStringLiteral("ab") << 1;
-    QTest::newRow("Enter splits a line") << QStringLiteral("abcdef\nghi") << 3 << QStringLiteral("\r\r") << 1;
-    QTest::newRow("Backspace joins lines") << QStringLiteral("abc\ndef\nghi") << 8 << QString() << 5;
+    QTest::newRow("typing wraps onto another line") << QString(20, QLatin1Char('x')) << 20 << QString(60, QLatin1Char('y')) << 0 << QString();
+    QTest::newRow("backspaces take a wrapped line away") << QString(90, QLatin1Char('x')) << 90 << QString() << 50 << QString();
+    QTest::newRow("the first of many lines, widest first") << many << 0 << QStringLiteral("abc") << 0 << QString();
+    QTest::newRow("the first of many lines narrowed") << many << 3 << QString() << 3 << QString();
+    QTest::newRow("the middle of many lines") << many << int(many.size() / 2) << QStringLiteral("ab") << 1 << QString();
+    QTest::newRow("Enter splits a line") << QStringLiteral("abcdef\nghi") << 3 << QStringLiteral("\r\r") << 1 << QString();
+    QTest::newRow("Backspace joins lines") << QStringLiteral("abc\ndef\nghi") << 8 << QString() << 5 << QString();
     QTest::newRow("bidi text") << QString::fromUtf8("שלום עולם مرحبا بالعالم abc ").repeated(4) << 10
-                               << QStringLiteral("abc") << 2;
-    QTest::newRow("an empty box") << QString() << 0 << QStringLiteral("a") << 1;
+                               << QStringLiteral("abc") << 2 << QString();
+    QTest::newRow("an empty box") << QString() << 0 << QStringLiteral("a") << 1 << QString();
+    QTest::newRow("preedit in the first of many lines") << many << 0 << QString() << 0
+                                                        << QString::fromUtf8("にほんごにゅうりょくちゅう");
+    QTest::newRow("preedit that wraps a short line") << QStringLiteral("abc") << 3 << QStringLiteral("d") << 0
+                                                     << QString::fromUtf8("ながいながいよみがなのへんかんまえ");
 }
 
 // The box lays blocks out itself (Qt's own layout walks every block when the
@@ -188,6 +194,7 @@ void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout()
     QFETCH(int, cursor);
     QFETCH(QString, typed);
     QFETCH(int, backspaces);
+    QFETCH(QString, preedit);
 
     BodyEdit box;
     QPlainTextEdit qts;
@@ -205,6 +212,10 @@ void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout()
         QTest::keyClicks(edit, typed);
         for (int i = 0; i < backspaces; ++i)
             QTest::keyClick(edit, Qt::Key_Backspace);
+        if (!preedit.isEmpty()) {
+            QInputMethodEvent event(preedit, {});
+            QCoreApplication::sendEvent(edit, &event);
+        }
     }
     for (const QSize size : {QSize(170, 120), QSize(97, 200)}) {
         box.resize(size);
@@ -220,6 +231,7 @@ void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout()
         QCOMPARE(box.document()->toRawText(), qts.document()->toRawText());
         QCOMPARE(box.cursorRect(), qts.cursorRect());
         QCOMPARE(box.document()->lineCount(), qts.document()->lineCount());
+        QCOMPARE(box.textCursor().block().layout()->preeditAreaText(), preedit);
         QTextBlock ours = box.document()->firstBlock();
         for (QTextBlock theirs = qts.document()->firstBlock(); theirs.isValid(); theirs = theirs.next()) {
             const QRectF want = qts.document()->documentLayout()->blockBoundingRect(theirs);
