@@ -74,8 +74,8 @@ protected:
             return;
         }
         const qreal oldHeight = blockBoundingRect(block).height();
-        const bool moreLines = layOut(block);
-        if (moreLines)
+        const bool linesChanged = layOut(block);
+        if (linesChanged)
             Q_EMIT documentSizeChanged(documentSize());
         if (blockBoundingRect(block).height() == oldHeight)
             Q_EMIT updateBlock(block);
