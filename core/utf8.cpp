@@ -39,7 +39,10 @@ std::size_t utf8_size(std::u16string_view text)
     return size;
 }
 
-char *write_utf8(std::u16string_view text, char *out)
+namespace {
+
+template <bool breaks_as_lf>
+char *write(std::u16string_view text, char *out)
 {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -65,6 +68,8 @@ char *write_utf8(std::u16string_view text, char *out)
             *out++ = char(0x80 | (code & 0x3F));
         } else if (is_high(c) || is_low(c)) {
             *out++ = '?';
+        } else if (breaks_as_lf && (c == 0x2028 || c == 0x2029)) {
+            *out++ = '\n';
         } else {
             *out++ = char(0xE0 | (c >> 12));
             *out++ = char(0x80 | ((c >> 6) & 0x3F));
@@ -73,5 +78,11 @@ char *write_utf8(std::u16string_view text, char *out)
     }
     return out;
 }
+
+} // namespace
+
+char *write_utf8(std::u16string_view text, char *out) { return write<false>(text, out); }
+
+char *write_utf8_breaks_as_lf(std::u16string_view text, char *out) { return write<true>(text, out); }
 
 } // namespace zorvik

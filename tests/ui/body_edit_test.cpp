@@ -8,8 +8,12 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <string>
 
@@ -27,6 +31,8 @@ private Q_SLOTS:
     void typingAndSmallPastesCanBeUndone();
     void hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone();
     void bodyInUtf8IsFramedAndConvertedOnce();
+    void typingLaysOutAndScrollsAsQtsOwnLayout_data();
+    void typingLaysOutAndScrollsAsQtsOwnLayout();
     void faceListIsSortedOnlyWhenFirstReadInTheUsualOrder();
 };
 
@@ -147,8 +153,95 @@ void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
     BodyEdit box;
     box.setPlainText(units(u"日本\u2029a\u00A0😀\xD800"));
     QCOMPARE(box.bodyUtf8Between("<B>", "</B>"), QByteArray("<B>日本\na\xC2\xA0😀?</B>"));
+    const QByteArray framed = box.bodyUtf8Between("<B>", "</B>");
+    QCOMPARE(framed.capacity(), framed.size()); // the room for the worst case is given back
+    box.setPlainText(units(u"\u2028\u2029x\u2028"));
+    QCOMPARE(box.bodyUtf8Between("", "<"), QByteArray("\n\nx\n<"));
     box.clear();
     QCOMPARE(box.bodyUtf8Between("", ""), QByteArray());
+}
+
+void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("preedit"); // shown in place by an input method at the end
+
+    const QString many = QStringLiteral("日本語のテキスト Zorvik xxxxxxxxxxxxxxxxxxxxxxxxxx\n").repeated(300);
+    QTest::newRow("typing wraps onto another line") << QString(20, QLatin1Char('x')) << 20 << QString(60, QLatin1Char('y')) << 0 << QString();
+    QTest::newRow("backspaces take a wrapped line away") << QString(90, QLatin1Char('x')) << 90 << QString() << 50 << QString();
+    QTest::newRow("the first of many lines, widest first") << many << 0 << QStringLiteral("abc") << 0 << QString();
+    QTest::newRow("the first of many lines narrowed") << many << 3 << QString() << 3 << QString();
+    QTest::newRow("the middle of many lines") << many << int(many.size() / 2) << QStringLiteral("ab") << 1 << QString();
+    QTest::newRow("Enter splits a line") << QStringLiteral("abcdef\nghi") << 3 << QStringLiteral("\r\r") << 1 << QString();
+    QTest::newRow("Backspace joins lines") << QStringLiteral("abc\ndef\nghi") << 8 << QString() << 5 << QString();
+    QTest::newRow("bidi text") << QString::fromUtf8("שלום עולם مرحبا بالعالم abc ").repeated(4) << 10
+                               << QStringLiteral("abc") << 2 << QString();
+    QTest::newRow("an empty box") << QString() << 0 << QStringLiteral("a") << 1 << QString();
+    QTest::newRow("preedit in the first of many lines") << many << 0 << QString() << 0
+                                                        << QString::fromUtf8("にほんごにゅうりょくちゅう");
+    QTest::newRow("preedit that wraps a short line") << QStringLiteral("abc") << 3 << QStringLiteral("d") << 0
+                                                     << QString::fromUtf8("ながいながいよみがなのへんかんまえ");
+}
+
+// The box lays blocks out itself (Qt's own layout walks every block when the
+// widest line narrows): lines, heights, cursor and scroll bars stay Qt's.
+void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout()
+{
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(QString, preedit);
+
+    BodyEdit box;
+    QPlainTextEdit qts;
+    QCOMPARE(box.document()->documentLayout()->paintDevice(), static_cast<QPaintDevice *>(box.viewport()));
+    qts.setVerticalScrollBarPolicy(box.verticalScrollBarPolicy());
+    qts.setWordWrapMode(box.wordWrapMode());
+    const QFont font = japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
+    for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &qts}) {
+        edit->setFont(font);
+        edit->resize(170, 120);
+        prepare(*edit, start);
+        QTextCursor at = edit->textCursor();
+        at.setPosition(cursor);
+        edit->setTextCursor(at);
+        QTest::keyClicks(edit, typed);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        if (!preedit.isEmpty()) {
+            QInputMethodEvent event(preedit, {});
+            QCoreApplication::sendEvent(edit, &event);
+        }
+    }
+    for (const QSize size : {QSize(170, 120), QSize(97, 200)}) {
+        box.resize(size);
+        qts.resize(size);
+        // Both lay blocks out when they are first shown; laid out whole, the
+        // two must agree on every line.
+        for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &qts}) {
+            for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
+                edit->document()->documentLayout()->blockBoundingRect(block);
+        }
+        QTRY_COMPARE(box.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum());
+        QCOMPARE(box.horizontalScrollBar()->maximum(), qts.horizontalScrollBar()->maximum());
+        QCOMPARE(box.document()->toRawText(), qts.document()->toRawText());
+        QCOMPARE(box.cursorRect(), qts.cursorRect());
+        QCOMPARE(box.document()->lineCount(), qts.document()->lineCount());
+        QCOMPARE(box.textCursor().block().layout()->preeditAreaText(), preedit);
+        QTextBlock ours = box.document()->firstBlock();
+        for (QTextBlock theirs = qts.document()->firstBlock(); theirs.isValid(); theirs = theirs.next()) {
+            const QRectF want = qts.document()->documentLayout()->blockBoundingRect(theirs);
+            QCOMPARE(box.document()->documentLayout()->blockBoundingRect(ours).height(), want.height());
+            QCOMPARE(ours.layout()->lineCount(), theirs.layout()->lineCount());
+            for (int i = 0; i < theirs.layout()->lineCount(); ++i)
+                QCOMPARE(ours.layout()->lineAt(i).textLength(), theirs.layout()->lineAt(i).textLength());
+            ours = ours.next();
+        }
+    }
 }
 
 void BodyEditTest::faceListIsSortedOnlyWhenFirstReadInTheUsualOrder()
