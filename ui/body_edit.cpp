@@ -39,7 +39,7 @@ std::u16string_view units(const QString &text)
 // it needs no such width; this lays a block out as Qt does, without it.
 class WrappingLayout : public QPlainTextDocumentLayout {
 public:
-    explicit WrappingLayout(QTextDocument *document) : QPlainTextDocumentLayout(document), blocks_(document->blockCount())
+    explicit WrappingLayout(QTextDocument *document) : QPlainTextDocumentLayout(document), knownBlocks(document->blockCount())
     {
     }
 
@@ -48,10 +48,10 @@ public:
         if (block.isValid() && block.layout()->lineCount() == 0) {
             // Called while the view sizes its scroll bars too: the new
             // height reaches it once that is over.
-            if (const_cast<WrappingLayout *>(this)->layOut(block) && !sizePending_) {
-                sizePending_ = true;
+            if (const_cast<WrappingLayout *>(this)->layOut(block) && !sizeUpdatePending) {
+                sizeUpdatePending = true;
                 QTimer::singleShot(0, this, [this] {
-                    sizePending_ = false;
+                    sizeUpdatePending = false;
                     Q_EMIT const_cast<WrappingLayout *>(this)->documentSizeChanged(documentSize());
                 });
             }
@@ -67,8 +67,8 @@ protected:
         QTextDocument *doc = document();
         const int blocks = doc->blockCount();
         const QTextBlock block = doc->findBlock(from);
-        const bool oneBlock = blocks == blocks_ && block == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
-        blocks_ = blocks;
+        const bool oneBlock = blocks == knownBlocks && block == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+        knownBlocks = blocks;
         if (!oneBlock || !block.isValid() || block.length() == 0) {
             QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
             return;
@@ -117,8 +117,8 @@ private:
         return doc->lineCount() != lines;
     }
 
-    int blocks_;
-    mutable bool sizePending_ = false;
+    int knownBlocks;
+    mutable bool sizeUpdatePending = false;
 };
 
 } // namespace
