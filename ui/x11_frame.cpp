@@ -1,5 +1,7 @@
 #include "ui/x11_frame.h"
 
+#include "ui/x11_connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHash>
@@ -18,30 +20,8 @@
 namespace zorvik::ui {
 namespace {
 
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t *x11Connection()
-{
-    // The offscreen platform answers as X11 too, but without a connection.
-    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// Atoms never change during a connection, so each is asked for once.
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    static QHash<QByteArray, xcb_atom_t> known;
-    const QByteArray key(name);
-    auto found = known.constFind(key);
-    if (found == known.cend()) {
-        const ReplyPtr<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-            &std::free);
-        found = known.insert(key, reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
-    }
-    return *found;
-}
+using x11::atom;
+using x11::ReplyPtr;
 
 xcb_atom_t frameExtentsAtom(xcb_connection_t *connection) { return atom(connection, "_NET_FRAME_EXTENTS"); }
 
@@ -57,7 +37,7 @@ public:
         if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        xcb_connection_t *connection = x11Connection();
+        xcb_connection_t *connection = x11::connection();
         if (!connection || notify->atom != frameExtentsAtom(connection))
             return false;
         if (QWidget *window = QWidget::find(notify->window); window && changed)
@@ -70,7 +50,7 @@ public:
 
 std::optional<QMargins> statedFrame(const QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -95,7 +75,7 @@ void watchStatedFrames(std::function<void(QWidget *)> changed)
 
 void prepareToolWindow(QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());

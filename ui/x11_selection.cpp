@@ -1,5 +1,7 @@
 #include "ui/x11_selection.h"
 
+#include "ui/x11_connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -15,22 +17,8 @@
 namespace zorvik::ui {
 namespace {
 
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using x11::atom;
+using x11::ReplyPtr;
 
 xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
 {
@@ -75,20 +63,20 @@ private:
 
 bool clipboardManagerRuns()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     return connection && selectionOwner(connection, "CLIPBOARD_MANAGER") != XCB_NONE;
 }
 
 qsizetype clipboardManagerTransferLimit()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     // Qt's own figure: the longest request, less the 24 bytes of a property change.
     return connection ? qsizetype(xcb_get_maximum_request_length(connection)) * 4 - 24 : 0;
 }
 
 bool clipboardManagerSaved(int timeoutMs)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     if (!connection || selectionOwner(connection, "CLIPBOARD_MANAGER") == XCB_NONE)
         return false;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -113,7 +101,7 @@ bool clipboardManagerSaved(int timeoutMs)
 
 quint32 clipboardOwnerWindow()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     return connection ? selectionOwner(connection, "CLIPBOARD") : 0;
 }
 
