@@ -25,8 +25,6 @@ QString motionCaption(MotionKind kind)
     return kind == MotionKind::blink ? QStringLiteral("ブリンク！") : QStringLiteral("マーキー！");
 }
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
-
 // The toggles' captions stand for what they do, in Century or, since that is
 // rarely installed on Linux, a serif face of the same cut.
 QFont captionFont(qreal points, bool italic, bool underline)
@@ -258,8 +256,8 @@ void MainWindow::reset()
 {
     for (CheckBox *check : {boldButton, italicButton, underlineButton, lineBreakBox})
         check->setValue(Check::off);
-    faceBox->setEditText(text(face_placeholder));
-    sizeBox->setEditText(text(size_placeholder));
+    faceBox->setEditText(QString::fromUtf8(face_placeholder));
+    sizeBox->setEditText(QString::fromUtf8(size_placeholder));
     colorButton->setFace(buttonFaceColor());
     motionButton->setText(QString::fromUtf8(neutralMotionCaption));
     bodyEdit->clear();
