@@ -109,26 +109,9 @@ Inputs typedMarquee()
     return texts;
 }
 
-// What motionChosen carried, every field of it.
-struct Chosen {
-    bool blink = false;
-    bool marquee = false;
-    QString direction;
-    QString behaviour;
-    QString speed;
-    QString width;
-
-    bool operator==(const Chosen &) const = default;
-};
-
-char *toString(const Chosen &chosen)
-{
-    const QString text = QStringLiteral("blink=%1 marquee=%2 direction='%3' behaviour='%4' speed='%5' width='%6'")
-                             .arg(chosen.blink)
-                             .arg(chosen.marquee)
-                             .arg(chosen.direction, chosen.behaviour, chosen.speed, chosen.width);
-    return qstrdup(text.toUtf8().constData());
-}
+// What motionChosen carried, every field of it; a signal carries no enabled
+// states, so those stay empty.
+using Chosen = Inputs;
 
 Chosen chosenOf(const QList<QVariant> &emitted)
 {
@@ -138,12 +121,13 @@ Chosen chosenOf(const QList<QVariant> &emitted)
             QString::fromStdString(inputs.direction),
             QString::fromStdString(inputs.behaviour),
             QString::fromStdString(inputs.speed),
-            QString::fromStdString(inputs.width)};
+            QString::fromStdString(inputs.width),
+            {}};
 }
 
 Chosen chosen(bool blink, bool marquee, const Inputs &texts = creationState())
 {
-    return {blink, marquee, texts.direction, texts.behaviour, texts.speed, texts.width};
+    return {blink, marquee, texts.direction, texts.behaviour, texts.speed, texts.width, {}};
 }
 
 // Everything the dialog reports, and in which order.
