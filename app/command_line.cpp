@@ -296,9 +296,8 @@ Parsed parse(std::span<const std::string_view> args)
 
 std::string pasted_text(std::string_view text)
 {
-    // The text box also ends a block at the two noncharacters it uses for
-    // frames, U+FDD0 and U+FDD1; all four are three bytes long.
-    constexpr std::string_view separators[] = {"\u2028", "\u2029", "\ufdd0", "\ufdd1"};
+    // Both are three bytes long.
+    constexpr std::string_view separators[] = {"\u2028", "\u2029"};
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -46,9 +46,8 @@ struct Parsed {
 Parsed parse(std::span<const std::string_view> args);
 
 // What the window's text box makes of a pasted text: it keeps one kind of line
-// break, so CR LF, a lone CR, the Unicode line and paragraph separators and
-// the text box's frame marks (U+FDD0, U+FDD1) all become LF; everything else
-// is kept.
+// break, so CR LF, a lone CR and the Unicode line and paragraph separators
+// all become LF; everything else is kept.
 std::string pasted_text(std::string_view text);
 
 bool is_utf8(std::string_view text);

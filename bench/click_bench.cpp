@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include "ui/body_edit.h"
 #include <QTextDocument>
 #include <QPushButton>
 
@@ -58,7 +58,7 @@ MainWindow &window()
 void BM_click(benchmark::State &bench)
 {
     MainWindow &w = window();
-    control<QPlainTextEdit>(w, "bodyEdit")->setPlainText(make_body(bench.range(0)));
+    control<ui::BodyEdit>(w, "bodyEdit")->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
     QPushButton *makeTag = control<QPushButton>(w, "makeTagButton");
     for (auto _ : bench)
@@ -71,7 +71,7 @@ void BM_click(benchmark::State &bench)
 
 void BM_read_body(benchmark::State &bench)
 {
-    QPlainTextEdit *body = control<QPlainTextEdit>(window(), "bodyEdit");
+    ui::BodyEdit *body = control<ui::BodyEdit>(window(), "bodyEdit");
     body->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
     for (auto _ : bench) {

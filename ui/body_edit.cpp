@@ -1,151 +1,118 @@
 #include "ui/body_edit.h"
 
 #include "core/utf8.h"
+#include "ui/body_edit_accessible.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QTextOption>
-#include <QTimer>
-#include <QtMath>
-
-#include <climits>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorvik::ui {
+
+// The primary selection, copied out of the body only when another program
+// asks for it; the body is shared until it changes.
+class SelectionOffer final : public QMimeData {
+public:
+    SelectionOffer(const QString &body, qsizetype from, qsizetype to) : body(body), from(from), to(to) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString &type) const override { return type == QLatin1String("text/plain"); }
+
+    // Called before the body changes. A copy of a huge selection is not
+    // worth keeping: the offer is then withdrawn.
+    bool settle()
+    {
+        if (!settled) {
+            settled = true;
+            if (to - from < BodyEdit::undoLimit)
+                copy = body.mid(from, to - from);
+            body = QString();
+        }
+        return to - from < BodyEdit::undoLimit;
+    }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType) const override
+    {
+        if (type != QLatin1String("text/plain"))
+            return {};
+        return settled ? copy : body.mid(from, to - from);
+    }
+
+private:
+    QString body;
+    QString copy;
+    qsizetype from;
+    qsizetype to;
+    bool settled = false;
+};
+
 namespace {
 
-void lineBreaksToLineFeeds(QString &text)
-{
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    }
-}
+// Qt's own text boxes keep this much space around their text.
+constexpr int documentMargin = 4;
+
+// How much of a line around the cursor the input method and word moves see.
+constexpr qsizetype nearby = 1024;
 
 std::u16string_view units(const QString &text)
 {
     return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
 
-// Qt's plain text layout keeps the width of the widest line for a horizontal
-// scroll bar, and when a key narrows that line it looks for the next widest
-// through every block, giving each a layout object: 0.4 s and some 300 MiB
-// for a key in the first of a million lines. The box wraps at its width, so
-// it needs no such width; this lays a block out as Qt does, without it.
-class WrappingLayout : public QPlainTextDocumentLayout {
-public:
-    explicit WrappingLayout(QTextDocument *document) : QPlainTextDocumentLayout(document), knownBlocks(document->blockCount())
-    {
-    }
+bool before(const BodyLayout::Row &a, const BodyLayout::Row &b)
+{
+    return std::tie(a.line, a.region, a.row) < std::tie(b.line, b.region, b.row);
+}
 
-    QRectF blockBoundingRect(const QTextBlock &block) const override
-    {
-        if (block.isValid() && block.layout()->lineCount() == 0) {
-            // Called while the view sizes its scroll bars too: the new
-            // height reaches it once that is over.
-            if (const_cast<WrappingLayout *>(this)->layOut(block) && !sizeUpdatePending) {
-                sizeUpdatePending = true;
-                QTimer::singleShot(0, this, [this] {
-                    sizeUpdatePending = false;
-                    Q_EMIT const_cast<WrappingLayout *>(this)->documentSizeChanged(documentSize());
-                });
-            }
-        }
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
-    }
-
-protected:
-    // A change within one block (typing) is laid out here; any other change
-    // only drops layouts, which Qt's own code does without a walk.
-    void documentChanged(int from, int charsRemoved, int charsAdded) override
-    {
-        QTextDocument *doc = document();
-        const int blocks = doc->blockCount();
-        const QTextBlock block = doc->findBlock(from);
-        const bool oneBlock = blocks == knownBlocks && block == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
-        knownBlocks = blocks;
-        if (!oneBlock || !block.isValid() || block.length() == 0) {
-            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-            return;
-        }
-        const qreal oldHeight = blockBoundingRect(block).height();
-        const bool linesChanged = layOut(block);
-        if (linesChanged)
-            Q_EMIT documentSizeChanged(documentSize());
-        if (blockBoundingRect(block).height() == oldHeight)
-            Q_EMIT updateBlock(block);
-        else
-            requestUpdate();
-    }
-
-private:
-    // Qt's own block layout; true when the document's line count changed.
-    bool layOut(const QTextBlock &block)
-    {
-        QTextDocument *doc = document();
-        const qreal margin = doc->documentMargin();
-        QTextLayout *layout = block.layout();
-        const QTextOption option = doc->defaultTextOption();
-        layout->setTextOption(option);
-        qreal extraMargin = 0;
-        if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-            extraMargin = QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
-        // The width Qt wraps at: its frame is as wide as that or the widest
-        // line, and no wrapped line is wider.
-        qreal width = frameBoundingRect(nullptr).width();
-        if (width <= 0)
-            width = qreal(INT_MAX);
-        width -= 2 * margin + extraMargin;
-        qreal height = 0;
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            line.setPosition(QPointF(margin, height));
-            height += line.height();
-            if (line.leading() < 0)
-                height += qCeil(line.leading());
-        }
-        layout->endLayout();
-        const int lines = doc->lineCount();
-        const_cast<QTextBlock &>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
-        return doc->lineCount() != lines;
-    }
-
-    int knownBlocks;
-    mutable bool sizeUpdatePending = false;
-};
+QString menuText(const char *text, QKeySequence::StandardKey key)
+{
+    QString shown = QCoreApplication::translate("QWidgetTextControl", text);
+    if (key != QKeySequence::UnknownKey && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        shown += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    return shown;
+}
 
 } // namespace
 
-BodyEdit::BodyEdit(QWidget *parent) : QPlainTextEdit(parent)
+BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), layout(content)
 {
-    auto *doc = new QTextDocument(this);
-    doc->setDocumentLayout(new WrappingLayout(doc));
-    doc->setDefaultFont(font());
-    setDocument(doc);
-    // Fonts are measured at the resolution of the screen the box is on, as
-    // in Qt's own document.
-    doc->documentLayout()->setPaintDevice(viewport());
+    installBodyEditAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setTabChangesFocus(true);
-    // Wrapping only at word boundaries takes quadratic time on a long run
-    // without one (a pasted URL or a minified page); Japanese text breaks
-    // anywhere anyway.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    layout.setFont(font(), viewport());
+    updateScrollBar();
 }
 
-// toPlainText() would also turn no-break spaces into blanks.
-QString BodyEdit::body() const
+BodyEdit::~BodyEdit()
 {
-    QString text = document()->toRawText();
-    lineBreaksToLineFeeds(text);
-    return text;
+    settleSelectionOffer();
+}
+
+QSize BodyEdit::sizeHint() const
+{
+    return {256, 192};
 }
 
 // One pass into a buffer of the largest size the body could take: the pages
@@ -153,44 +120,971 @@ QString BodyEdit::body() const
 // them back without a copy.
 QByteArray BodyEdit::bodyUtf8Between(std::string_view before, std::string_view after) const
 {
-    const QString text = document()->toRawText();
-    const std::u16string_view body = units(text);
+    const std::u16string_view text = units(body());
     QByteArray bytes;
-    bytes.resize(qsizetype(before.size() + utf8_size_bound(body.size()) + after.size()));
+    bytes.resize(qsizetype(before.size() + utf8_size_bound(text.size()) + after.size()));
     char *out = bytes.data();
     out = std::copy(before.begin(), before.end(), out);
-    out = write_utf8_breaks_as_lf(body, out);
+    out = write_utf8(text, out);
     out = std::copy(after.begin(), after.end(), out);
     bytes.resize(out - bytes.data());
     bytes.squeeze();
     return bytes;
 }
 
-void BodyEdit::insertPlainText(const QString &text)
+void BodyEdit::setPlainText(const QString &text)
 {
-    QTextDocument *doc = document();
-    const bool dropUndo = text.size() >= undoLimit && doc->isUndoRedoEnabled();
-    if (dropUndo)
-        doc->setUndoRedoEnabled(false);
-    QTextCursor cursor = textCursor();
-    cursor.insertText(text);
-    setTextCursor(cursor);
-    if (dropUndo)
-        doc->setUndoRedoEnabled(true);
-    ensureCursorVisible();
+    layout.setPreedit(0, {});
+    undoStack.clear();
+    redoStack.clear();
+    apply(0, content.size(), [&] {
+        QString normalized = text;
+        BodyText::normalizeBreaks(normalized);
+        return normalized;
+    }());
+    moveCursor(0, false);
+    mergeTyping = false;
 }
 
-// Qt's own paste builds a whole document of the text and copies it in, at a
-// cost that grows with the number of lines; the cursor inserts it once, with
-// the same line breaks (CR LF and a lone CR become one).
+void BodyEdit::clear()
+{
+    setPlainText({});
+}
+
+void BodyEdit::insertPlainText(const QString &text)
+{
+    commitPreedit();
+    replace(std::min(cursor, anchor), std::max(cursor, anchor), text, EditKind::Other);
+}
+
+// Qt's own paste reads CR LF and a lone CR as one break, and leaves the
+// selection where the clipboard holds no text.
 void BodyEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (isReadOnly() || !source)
+    if (!source)
         return;
-    // An empty text leaves the selection, as Qt's own paste does.
-    const QString text = source->text();
+    QString text = source->text();
     if (!text.isEmpty())
         insertPlainText(text);
+}
+
+QString BodyEdit::selectedText() const
+{
+    return body().mid(std::min(cursor, anchor), std::abs(cursor - anchor));
+}
+
+void BodyEdit::selectAll()
+{
+    setSelection(0, content.size());
+    offerSelection();
+}
+
+void BodyEdit::copy()
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void BodyEdit::cut()
+{
+    if (!hasSelection())
+        return;
+    copy();
+    replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
+}
+
+void BodyEdit::paste()
+{
+    commitPreedit();
+    insertFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+void BodyEdit::undo()
+{
+    commitPreedit();
+    if (undoStack.empty())
+        return;
+    Edit edit = std::move(undoStack.back());
+    undoStack.pop_back();
+    apply(edit.from, edit.from + edit.inserted.size(), edit.removed);
+    setSelection(edit.anchorBefore, edit.cursorBefore);
+    redoStack.push_back(std::move(edit));
+    mergeTyping = false;
+}
+
+void BodyEdit::redo()
+{
+    commitPreedit();
+    if (redoStack.empty())
+        return;
+    Edit edit = std::move(redoStack.back());
+    redoStack.pop_back();
+    apply(edit.from, edit.from + edit.removed.size(), edit.inserted);
+    undoStack.push_back(std::move(edit));
+    mergeTyping = false;
+}
+
+// Every change of the text: kept for undo, with typing and erasing merged
+// into one step each the way Qt's text boxes do it.
+void BodyEdit::replace(qsizetype from, qsizetype to, QString inserted, EditKind kind)
+{
+    BodyText::normalizeBreaks(inserted);
+    if (from == to && inserted.isEmpty())
+        return;
+    if (inserted.size() >= undoLimit) {
+        undoStack.clear();
+        redoStack.clear();
+    } else {
+        Edit edit{from, body().mid(from, to - from), inserted, cursor, anchor, kind};
+        Edit *last = mergeTyping && !undoStack.empty() ? &undoStack.back() : nullptr;
+        if (last && kind == EditKind::Typing && last->kind == kind && edit.removed.isEmpty()
+            && last->from + last->inserted.size() == from) {
+            last->inserted += inserted;
+        } else if (last && kind == EditKind::Erasing && last->kind == kind && inserted.isEmpty()
+                   && last->inserted.isEmpty() && (to == last->from || from == last->from)) {
+            last->removed = to == last->from ? edit.removed + last->removed : last->removed + edit.removed;
+            last->from = from;
+        } else {
+            undoStack.push_back(std::move(edit));
+        }
+        redoStack.clear();
+    }
+    apply(from, to, inserted);
+    mergeTyping = kind != EditKind::Other;
+}
+
+void BodyEdit::apply(qsizetype from, qsizetype to, const QString &inserted)
+{
+    settleSelectionOffer();
+    const QString removed = QAccessible::isActive() ? body().mid(from, to - from) : QString();
+    top = layout.existing(top);
+    qsizetype topAt = content.lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
+    if (topAt >= to)
+        topAt += inserted.size() - (to - from);
+    else if (topAt > from)
+        topAt = from;
+
+    const BodyText::Change change = content.replace(from, to, inserted);
+    layout.textChanged(change, from);
+    top = layout.rowOf(topAt, false);
+    const bool hadSelection = hasSelection();
+    cursor = anchor = from + inserted.size();
+    upstreamCursor = false;
+    wantedX = -1;
+
+    notifyAccessibility(from, removed, inserted);
+    Q_EMIT textChanged();
+    Q_EMIT cursorPositionChanged();
+    if (hadSelection)
+        Q_EMIT selectionChanged();
+    showCursorRow();
+    viewport()->update();
+    restartBlink();
+    updateMicroFocus();
+}
+
+void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (!removed.isEmpty() && !inserted.isEmpty()) {
+        QAccessibleTextUpdateEvent update(this, int(from), removed, inserted);
+        QAccessible::updateAccessibility(&update);
+    } else if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent remove(this, int(from), removed);
+        QAccessible::updateAccessibility(&remove);
+    } else if (!inserted.isEmpty()) {
+        QAccessibleTextInsertEvent insert(this, int(from), inserted);
+        QAccessible::updateAccessibility(&insert);
+    }
+    QAccessibleTextCursorEvent moved(this, int(cursor));
+    QAccessible::updateAccessibility(&moved);
+}
+
+void BodyEdit::typeText(const QString &typed)
+{
+    const bool breaks = typed.contains(QLatin1Char('\n')) || typed.contains(QLatin1Char('\r'));
+    replace(std::min(cursor, anchor), std::max(cursor, anchor), typed, breaks ? EditKind::Other : EditKind::Typing);
+}
+
+void BodyEdit::eraseTo(qsizetype position)
+{
+    if (hasSelection())
+        replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
+    else if (position != cursor)
+        replace(std::min(cursor, position), std::max(cursor, position), {}, EditKind::Erasing);
+}
+
+void BodyEdit::setCursorPosition(qsizetype position, bool keepAnchor)
+{
+    moveCursor(position, keepAnchor);
+}
+
+void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
+{
+    const qsizetype size = content.size();
+    anchor = std::clamp<qsizetype>(anchorAt, 0, size);
+    moveCursor(cursorAt, true);
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent selected(this, int(std::min(cursor, anchor)), int(std::max(cursor, anchor)));
+        QAccessible::updateAccessibility(&selected);
+    }
+}
+
+void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
+{
+    position = std::clamp<qsizetype>(position, 0, content.size());
+    // Never between the halves of a surrogate pair.
+    if (position > 0 && position < content.size() && body().at(position).isLowSurrogate()
+        && body().at(position - 1).isHighSurrogate())
+        position += position > cursor ? 1 : -1;
+    const bool selectionBefore = hasSelection();
+    const qsizetype anchorBefore = anchor;
+    const bool moved = position != cursor || upstream != upstreamCursor;
+    cursor = position;
+    upstreamCursor = upstream;
+    wantedX = -1;
+    if (!keepAnchor)
+        anchor = cursor;
+    mergeTyping = false;
+    if (moved) {
+        Q_EMIT cursorPositionChanged();
+        if (QAccessible::isActive()) {
+            QAccessibleTextCursorEvent event(this, int(cursor));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (selectionBefore != hasSelection() || (hasSelection() && (moved || anchor != anchorBefore)))
+        Q_EMIT selectionChanged();
+    showCursorRow();
+    viewport()->update();
+    restartBlink();
+    updateMicroFocus();
+}
+
+// --- rows and the view --------------------------------------------------
+
+QPoint BodyEdit::margins() const
+{
+    return {documentMargin, documentMargin};
+}
+
+int BodyEdit::visibleRows() const
+{
+    return std::max(1, int((viewport()->height() - 2 * documentMargin) / layout.rowHeight()));
+}
+
+BodyLayout::Row BodyEdit::cursorRow()
+{
+    if (!layout.preeditText().isEmpty())
+        return layout.rowOf(cursor + preeditCursor, false);
+    return layout.rowOf(cursor, upstreamCursor);
+}
+
+void BodyEdit::updateScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const QSignalBlocker blocker(bar);
+    const qint64 rows = layout.rowCount();
+    bar->setRange(0, int(std::clamp<qint64>(rows - visibleRows(), 0, INT_MAX)));
+    bar->setPageStep(visibleRows());
+    bar->setSingleStep(1);
+    if (!bar->isSliderDown())
+        bar->setValue(int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
+}
+
+void BodyEdit::showCursorRow()
+{
+    top = layout.existing(top);
+    const BodyLayout::Row row = cursorRow();
+    if (before(row, top)) {
+        top = row;
+    } else {
+        const qint64 below = layout.indexOf(row) - layout.indexOf(top);
+        if (below >= visibleRows()) {
+            BodyLayout::Row first = row;
+            for (int i = 1; i < visibleRows(); ++i)
+                first = layout.previous(first);
+            top = first;
+        }
+    }
+    updateScrollBar();
+}
+
+void BodyEdit::ensureVisible(qsizetype position)
+{
+    const qsizetype keptCursor = cursor;
+    const bool keptUpstream = upstreamCursor;
+    cursor = std::clamp<qsizetype>(position, 0, content.size());
+    upstreamCursor = false;
+    showCursorRow();
+    cursor = keptCursor;
+    upstreamCursor = keptUpstream;
+    viewport()->update();
+}
+
+void BodyEdit::scrollContentsBy(int, int)
+{
+    top = layout.rowAtIndex(verticalScrollBar()->value());
+    updateScrollBar();
+    viewport()->update();
+    updateMicroFocus();
+}
+
+void BodyEdit::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    top = layout.existing(top);
+    const qsizetype topAt = content.lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
+    layout.setWidth(viewport()->width() - 2 * documentMargin);
+    top = layout.rowOf(topAt, false);
+    updateScrollBar();
+}
+
+void BodyEdit::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        top = layout.existing(top);
+        const qsizetype topAt = content.lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
+        layout.setFont(font(), viewport());
+        top = layout.rowOf(topAt, false);
+        updateScrollBar();
+        viewport()->update();
+    } else if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ActivationChange
+               || event->type() == QEvent::PaletteChange) {
+        viewport()->update();
+    }
+}
+
+void BodyEdit::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group =
+        !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+    const QPalette colors = palette();
+    painter.setPen(colors.color(group, QPalette::Text));
+    QTextCharFormat selected;
+    selected.setBackground(colors.brush(group, QPalette::Highlight));
+    selected.setForeground(colors.brush(group, QPalette::HighlightedText));
+
+    const qsizetype selectionFrom = std::min(cursor, anchor);
+    const qsizetype selectionTo = std::max(cursor, anchor);
+    const bool drawCursor = hasFocus() && cursorShown && isEnabled()
+                            && (layout.preeditText().isEmpty() || preeditCursorVisible);
+    const BodyLayout::Row caret = cursorRow();
+    const qsizetype preeditLine = layout.preeditText().isEmpty() ? -1 : content.lineOf(cursor);
+    const qsizetype preeditAt = preeditLine < 0 ? 0 : cursor - content.lineStart(preeditLine);
+
+    top = layout.existing(top);
+    const QPoint origin = margins();
+    const int bottom = event->rect().bottom();
+    BodyLayout::Row row = top;
+    for (int index = 0;; ++index) {
+        const qreal y = origin.y() + index * layout.rowHeight();
+        if (y > bottom)
+            break;
+        const qsizetype lineStart = content.lineStart(row.line);
+        const BodyLayout::Span extent = layout.span(row);
+        QList<QTextLayout::FormatRange> formats;
+        if (row.line == preeditLine) {
+            for (const QTextLayout::FormatRange &format : preeditFormats) {
+                const qsizetype from = std::max(extent.start, preeditAt + format.start);
+                const qsizetype to = std::min(extent.end, preeditAt + format.start + format.length);
+                if (from < to)
+                    formats.append({int(from - extent.start), int(to - from), format.format});
+            }
+        }
+        const auto rowLayout = layout.rowLayout(row, formats);
+        if (y + layout.rowHeight() > event->rect().top()) {
+            QList<QTextLayout::FormatRange> selections;
+            const qsizetype from = std::max(selectionFrom - lineStart, layout.fromDisplay(row.line, extent.start));
+            const qsizetype to = std::min(selectionTo - lineStart, layout.fromDisplay(row.line, extent.end));
+            if (from < to) {
+                const qsizetype start = layout.toDisplay(row.line, from) - extent.start;
+                selections.append({int(start), int(layout.toDisplay(row.line, to) - extent.start - start), selected});
+            }
+            const QTextLine line = rowLayout->lineAt(0);
+            rowLayout->draw(&painter, QPointF(origin.x(), y), selections);
+            // A selected line break shows as a space's width of selection.
+            const qsizetype lineEnd = content.lineEnd(row.line);
+            if (selectionFrom <= lineEnd && lineEnd < selectionTo && layout.isLastOfLine(row)) {
+                const qreal x = line.cursorToX(int(extent.end - extent.start));
+                const qreal space = QFontMetricsF(font(), viewport()).horizontalAdvance(QLatin1Char(' '));
+                const bool rightToLeft = layout.direction(row.line) == Qt::RightToLeft;
+                painter.fillRect(QRectF(origin.x() + (rightToLeft ? x - space : x), y, space, layout.rowHeight()),
+                                 selected.background());
+            }
+            if (drawCursor && row == caret) {
+                const qsizetype at = layout.preeditText().isEmpty()
+                                         ? layout.toDisplay(row.line, cursor - lineStart)
+                                         : preeditAt + preeditCursor;
+                rowLayout->drawCursor(&painter, QPointF(origin.x(), y), int(at - extent.start), 1);
+            }
+        }
+        const BodyLayout::Row next = layout.next(row);
+        if (next == row)
+            break;
+        row = next;
+    }
+    layout.keepOnly(top.line, row.line);
+}
+
+QRect BodyEdit::characterRect(qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, content.size());
+    const bool upstream = position == cursor && upstreamCursor;
+    const BodyLayout::Row row = layout.rowOf(position, upstream);
+    const qsizetype line = row.line;
+    const BodyLayout::Span extent = layout.span(row);
+    qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
+    if (position == cursor && !layout.preeditText().isEmpty())
+        at += preeditCursor;
+    const auto rowLayout = layout.rowLayout(row);
+    const QTextLine text = rowLayout->lineAt(0);
+    const int offset = int(at - extent.start);
+    const qreal x = text.cursorToX(offset);
+    const qreal next = offset < text.textLength() ? text.cursorToX(offset + 1) : x + 1;
+    const qreal y = documentMargin + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
+    return QRectF(documentMargin + std::min(x, next), y, std::max<qreal>(1, std::abs(next - x)), layout.rowHeight())
+        .toAlignedRect();
+}
+
+qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream)
+{
+    const BodyLayout::Span extent = layout.span(row);
+    const auto rowLayout = layout.rowLayout(row);
+    const int offset = rowLayout->lineAt(0).xToCursor(x);
+    *upstream = offset == extent.end - extent.start && offset > 0 && !layout.isLastOfLine(row);
+    return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
+}
+
+qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
+{
+    bool upstream = false;
+    if (upstreamOut)
+        *upstreamOut = false;
+    top = layout.existing(top);
+    BodyLayout::Row row = top;
+    int rows = int(std::floor(double(point.y() - documentMargin) / layout.rowHeight()));
+    for (; rows > 0; --rows) {
+        const BodyLayout::Row next = layout.next(row);
+        if (next == row)
+            return content.size();
+        row = next;
+    }
+    for (; rows < 0; ++rows) {
+        const BodyLayout::Row previous = layout.previous(row);
+        if (previous == row)
+            return 0;
+        row = previous;
+    }
+    const qsizetype position = positionInRow(row, point.x() - documentMargin, &upstream);
+    if (upstreamOut)
+        *upstreamOut = upstream;
+    return position;
+}
+
+qreal BodyEdit::cursorX()
+{
+    const BodyLayout::Row row = cursorRow();
+    const BodyLayout::Span extent = layout.span(row);
+    const qsizetype at = layout.toDisplay(row.line, cursor - content.lineStart(row.line));
+    return layout.rowLayout(row)->lineAt(0).cursorToX(int(at - extent.start));
+}
+
+void BodyEdit::verticalMove(qsizetype rows, bool keepAnchor)
+{
+    if (wantedX < 0)
+        wantedX = cursorX();
+    const qreal x = wantedX;
+    BodyLayout::Row row = cursorRow();
+    for (; rows != 0; rows += rows > 0 ? -1 : 1) {
+        const BodyLayout::Row next = rows > 0 ? layout.next(row) : layout.previous(row);
+        if (next == row)
+            break; // Qt's box stays put in the first and last row
+        row = next;
+    }
+    bool upstream = false;
+    const qsizetype position = positionInRow(row, x, &upstream);
+    if (row != cursorRow())
+        moveCursor(position, keepAnchor, upstream);
+    wantedX = x;
+}
+
+qsizetype BodyEdit::rowStartOrEnd(bool end, bool *upstream)
+{
+    const BodyLayout::Row row = cursorRow();
+    const BodyLayout::Span extent = layout.span(row);
+    *upstream = end && !layout.isLastOfLine(row) && extent.end > extent.start;
+    return content.lineStart(row.line) + layout.fromDisplay(row.line, end ? extent.end : extent.start);
+}
+
+// Word and character moves look at the text near the cursor only, with Qt's
+// rules for where a cursor may stand.
+qsizetype BodyEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    const qsizetype line = content.lineOf(position);
+    const qsizetype start = content.lineStart(line);
+    const qsizetype end = content.lineEnd(line);
+    if (position >= end)
+        return line + 1 < content.lineCount() ? position + 1 : position;
+    qsizetype from = std::max(start, position - nearby);
+    if (from > start && body().at(from).isLowSurrogate())
+        --from;
+    const qsizetype to = std::min(end, position + nearby);
+    QTextLayout around(body().mid(from, to - from));
+    return from + around.nextCursorPosition(int(position - from), mode);
+}
+
+qsizetype BodyEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
+{
+    const qsizetype line = content.lineOf(position);
+    const qsizetype start = content.lineStart(line);
+    const qsizetype end = content.lineEnd(line);
+    if (position <= start)
+        return line > 0 ? position - 1 : position;
+    qsizetype from = std::max(start, position - nearby);
+    if (from > start && body().at(from).isLowSurrogate())
+        --from;
+    const qsizetype to = std::min(end, position + nearby);
+    QTextLayout around(body().mid(from, to - from));
+    return from + around.previousCursorPosition(int(position - from), mode);
+}
+
+void BodyEdit::selectWordAt(qsizetype position)
+{
+    const qsizetype line = content.lineOf(position);
+    const qsizetype start = content.lineStart(line);
+    const qsizetype end = content.lineEnd(line);
+    const qsizetype from = std::max(start, position - nearby);
+    const QString around = body().mid(from, std::min(end, position + nearby) - from);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, around);
+    words.setPosition(int(position - from));
+    qsizetype wordStart = words.isAtBoundary() ? words.position() : words.toPreviousBoundary();
+    words.setPosition(int(position - from));
+    qsizetype wordEnd = words.toNextBoundary();
+    if (wordEnd < 0)
+        wordEnd = around.size();
+    if (wordStart < 0)
+        wordStart = 0;
+    setSelection(from + wordStart, from + wordEnd);
+}
+
+void BodyEdit::selectLineAt(qsizetype position)
+{
+    const qsizetype line = content.lineOf(position);
+    const qsizetype end = content.lineEnd(line);
+    setSelection(content.lineStart(line), line + 1 < content.lineCount() ? end + 1 : end);
+}
+
+// --- keys ----------------------------------------------------------------
+
+bool BodyEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The box's own keys win over any shortcut, as in Qt's text boxes.
+        auto *key = static_cast<QKeyEvent *>(event);
+        static constexpr QKeySequence::StandardKey own[] = {
+            QKeySequence::Copy,          QKeySequence::Paste,         QKeySequence::Cut,
+            QKeySequence::Undo,          QKeySequence::Redo,          QKeySequence::SelectAll,
+            QKeySequence::Delete,        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+            QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfDocument,
+            QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument};
+        for (QKeySequence::StandardKey standard : own) {
+            if (key->matches(standard)) {
+                event->accept();
+                return true;
+            }
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void BodyEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool BodyEdit::handleKey(QKeyEvent *e)
+{
+    using Key = QKeySequence;
+    const qsizetype start = std::min(cursor, anchor);
+    const qsizetype end = std::max(cursor, anchor);
+    const bool rightToLeft = layout.direction(content.lineOf(cursor)) == Qt::RightToLeft;
+
+    if (e->matches(Key::SelectAll)) {
+        selectAll();
+    } else if (e->matches(Key::Undo)) {
+        undo();
+    } else if (e->matches(Key::Redo)) {
+        redo();
+    } else if (e->matches(Key::Cut)) {
+        cut();
+    } else if (e->matches(Key::Copy)) {
+        copy();
+    } else if (e->matches(Key::Paste)) {
+        paste();
+    } else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)) {
+        qsizetype previous = cursor > 0 ? cursor - 1 : 0;
+        if (previous > 0 && body().at(previous).isLowSurrogate() && body().at(previous - 1).isHighSurrogate())
+            --previous;
+        eraseTo(previous);
+    } else if (e->matches(Key::Delete)) {
+        eraseTo(nextPosition(cursor, QTextLayout::SkipCharacters));
+    } else if (e->matches(Key::DeleteEndOfWord)) {
+        eraseTo(nextPosition(cursor, QTextLayout::SkipWords));
+    } else if (e->matches(Key::DeleteStartOfWord)) {
+        eraseTo(previousPosition(cursor, QTextLayout::SkipWords));
+    } else if (e->matches(Key::InsertParagraphSeparator) || e->matches(Key::InsertLineSeparator)) {
+        typeText(QStringLiteral("\n"));
+    } else {
+        struct Move {
+            Key::StandardKey key;
+            Key::StandardKey select;
+        };
+        const auto moved = [&](Key::StandardKey key, Key::StandardKey select) {
+            if (e->matches(key))
+                return 1;
+            return e->matches(select) ? 2 : 0;
+        };
+        int how = 0;
+        if ((how = moved(Key::MoveToNextChar, Key::SelectNextChar))) {
+            const bool collapse = how == 1 && hasSelection();
+            moveCursor(collapse ? (rightToLeft ? start : end)
+                                : (rightToLeft ? previousPosition(cursor, QTextLayout::SkipCharacters)
+                                               : nextPosition(cursor, QTextLayout::SkipCharacters)),
+                       how == 2);
+        } else if ((how = moved(Key::MoveToPreviousChar, Key::SelectPreviousChar))) {
+            const bool collapse = how == 1 && hasSelection();
+            moveCursor(collapse ? (rightToLeft ? end : start)
+                                : (rightToLeft ? nextPosition(cursor, QTextLayout::SkipCharacters)
+                                               : previousPosition(cursor, QTextLayout::SkipCharacters)),
+                       how == 2);
+        } else if ((how = moved(Key::MoveToNextWord, Key::SelectNextWord))) {
+            moveCursor(rightToLeft ? previousPosition(cursor, QTextLayout::SkipWords)
+                                   : nextPosition(cursor, QTextLayout::SkipWords),
+                       how == 2);
+        } else if ((how = moved(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
+            moveCursor(rightToLeft ? nextPosition(cursor, QTextLayout::SkipWords)
+                                   : previousPosition(cursor, QTextLayout::SkipWords),
+                       how == 2);
+        } else if ((how = moved(Key::MoveToStartOfLine, Key::SelectStartOfLine))) {
+            bool upstream = false;
+            moveCursor(rowStartOrEnd(false, &upstream), how == 2, upstream);
+        } else if ((how = moved(Key::MoveToEndOfLine, Key::SelectEndOfLine))) {
+            bool upstream = false;
+            moveCursor(rowStartOrEnd(true, &upstream), how == 2, upstream);
+        } else if ((how = moved(Key::MoveToStartOfBlock, Key::SelectStartOfBlock))) {
+            moveCursor(content.lineStart(content.lineOf(cursor)), how == 2);
+        } else if ((how = moved(Key::MoveToEndOfBlock, Key::SelectEndOfBlock))) {
+            moveCursor(content.lineEnd(content.lineOf(cursor)), how == 2);
+        } else if ((how = moved(Key::MoveToStartOfDocument, Key::SelectStartOfDocument))) {
+            moveCursor(0, how == 2);
+        } else if ((how = moved(Key::MoveToEndOfDocument, Key::SelectEndOfDocument))) {
+            moveCursor(content.size(), how == 2);
+        } else if ((how = moved(Key::MoveToNextLine, Key::SelectNextLine))
+                   || (how = moved(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
+            const bool down = e->matches(Key::MoveToNextLine) || e->matches(Key::SelectNextLine);
+            verticalMove(down ? 1 : -1, how == 2);
+        } else if ((how = moved(Key::MoveToNextPage, Key::SelectNextPage))
+                   || (how = moved(Key::MoveToPreviousPage, Key::SelectPreviousPage))) {
+            const bool down = e->matches(Key::MoveToNextPage) || e->matches(Key::SelectNextPage);
+            // The view and the cursor go a page each: the cursor keeps its row
+            // on screen.
+            const int rows = visibleRows();
+            for (int i = 0; i < rows; ++i)
+                top = down ? layout.next(top) : layout.previous(top);
+            verticalMove(down ? rows : -rows, how == 2);
+        } else {
+            const QString typed = e->text();
+            if (typed.isEmpty() || !typed.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+                return false;
+            typeText(typed);
+            return true;
+        }
+        if (how == 2)
+            offerSelection();
+    }
+    return true;
+}
+
+// --- the input method ----------------------------------------------------
+
+void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    layout.setPreedit(cursor, {});
+    preeditFormats.clear();
+    const qsizetype line = content.lineOf(cursor);
+    const qsizetype base = content.lineLength(line) <= 2 * nearby ? content.lineStart(line)
+                                                                   : std::max(content.lineStart(line), cursor - nearby);
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        if (hasSelection()) {
+            typeText(event->commitString());
+        } else {
+            const qsizetype from = std::clamp<qsizetype>(cursor + event->replacementStart(), 0, content.size());
+            const qsizetype to = std::clamp<qsizetype>(from + event->replacementLength(), from, content.size());
+            replace(from, to, event->commitString(), EditKind::Typing);
+        }
+    }
+    preeditCursor = int(event->preeditString().size());
+    preeditCursorVisible = true;
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preeditCursor = attribute.start;
+            preeditCursorVisible = attribute.length != 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid())
+                preeditFormats.append({attribute.start, attribute.length, format});
+        } else if (attribute.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
+            setSelection(base + attribute.start, base + attribute.start + attribute.length);
+        }
+    }
+    preeditCursor = std::clamp(preeditCursor, 0, int(event->preeditString().size()));
+    layout.setPreedit(cursor, event->preeditString());
+    event->accept();
+    showCursorRow();
+    viewport()->update();
+    updateMicroFocus();
+}
+
+void BodyEdit::commitPreedit()
+{
+    if (layout.preeditText().isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    // An input method that does not answer the commit at once loses nothing.
+    const QString left = layout.preeditText();
+    if (!left.isEmpty()) {
+        layout.setPreedit(cursor, {});
+        preeditFormats.clear();
+        typeText(left);
+        QGuiApplication::inputMethod()->reset();
+    }
+}
+
+QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    auto *self = const_cast<BodyEdit *>(this);
+    const qsizetype line = content.lineOf(cursor);
+    const qsizetype lineStart = content.lineStart(line);
+    const qsizetype lineEnd = content.lineEnd(line);
+    const bool shortLine = lineEnd - lineStart <= 2 * nearby;
+    const qsizetype from = shortLine ? lineStart : std::max(lineStart, cursor - nearby);
+    const qsizetype to = shortLine ? lineEnd : std::min(lineEnd, cursor + nearby);
+    const QPoint offset = viewport()->pos();
+    switch (query) {
+    case Qt::ImEnabled:
+        return isEnabled();
+    case Qt::ImCursorRectangle:
+        return self->characterRect(cursor).translated(offset);
+    case Qt::ImAnchorRectangle:
+        return self->characterRect(anchor).translated(offset);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return int(cursor - from);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp(anchor, from, to) - from);
+    case Qt::ImAbsolutePosition:
+        return qlonglong(cursor);
+    case Qt::ImSurroundingText:
+        return body().mid(from, to - from);
+    case Qt::ImTextBeforeCursor:
+        return body().mid(from, cursor - from);
+    case Qt::ImTextAfterCursor:
+        return body().mid(cursor, to - cursor);
+    case Qt::ImCurrentSelection:
+        return std::abs(cursor - anchor) < undoLimit ? selectedText() : QString();
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImHints:
+        return int(inputMethodHints());
+    case Qt::ImInputItemClipRectangle:
+        return viewport()->geometry();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// --- the mouse -----------------------------------------------------------
+
+void BodyEdit::mousePressEvent(QMouseEvent *event)
+{
+    commitPreedit();
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::LeftButton) {
+        if (event->button() == Qt::RightButton && !hasSelection())
+            moveCursor(positionAt(point), false);
+        return;
+    }
+    if (tripleClickTimer.isActive()
+        && (point - tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        selectLineAt(positionAt(point));
+        tripleClickTimer.stop();
+    } else {
+        bool upstream = false;
+        const qsizetype position = positionAt(point, &upstream);
+        moveCursor(position, event->modifiers() & Qt::ShiftModifier, upstream);
+    }
+    selecting = true;
+}
+
+void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    commitPreedit();
+    tripleClickPoint = event->position().toPoint();
+    tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    selectWordAt(positionAt(tripleClickPoint));
+    selecting = true;
+}
+
+void BodyEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint point = event->position().toPoint();
+    const QRect inside = viewport()->rect();
+    if (point.y() < inside.top() || point.y() > inside.bottom()) {
+        if (!dragScrollTimer.isActive())
+            dragScrollTimer.start(50, this);
+    } else {
+        dragScrollTimer.stop();
+    }
+    const QPoint clamped(point.x(), std::clamp(point.y(), inside.top(), inside.bottom()));
+    bool upstream = false;
+    const qsizetype position = positionAt(clamped, &upstream);
+    moveCursor(position, true, upstream);
+}
+
+void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    dragScrollTimer.stop();
+    if (event->button() == Qt::LeftButton) {
+        selecting = false;
+        offerSelection();
+    } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        moveCursor(positionAt(event->position().toPoint()), false);
+        insertFromMimeData(QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
+    }
+}
+
+void BodyEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == blinkTimer.timerId()) {
+        cursorShown = !cursorShown;
+        viewport()->update();
+    } else if (event->timerId() == dragScrollTimer.timerId()) {
+        const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+        const bool up = point.y() < 0;
+        top = up ? layout.previous(top) : layout.next(top);
+        updateScrollBar();
+        moveCursor(positionAt(QPoint(point.x(), up ? 0 : viewport()->height() - 1)), true);
+    } else if (event->timerId() == tripleClickTimer.timerId()) {
+        tripleClickTimer.stop();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+// --- focus, the blink, the clipboards and the menu -----------------------
+
+void BodyEdit::restartBlink()
+{
+    cursorShown = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash >= 2)
+        blinkTimer.start(flash / 2, this);
+    else
+        blinkTimer.stop();
+}
+
+void BodyEdit::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void BodyEdit::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        commitPreedit();
+    blinkTimer.stop();
+    cursorShown = false;
+    viewport()->update();
+}
+
+void BodyEdit::offerSelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!hasSelection() || !clipboard->supportsSelection())
+        return;
+    settleSelectionOffer();
+    selectionOffer = new SelectionOffer(body(), std::min(cursor, anchor), std::max(cursor, anchor));
+    clipboard->setMimeData(selectionOffer, QClipboard::Selection);
+}
+
+void BodyEdit::settleSelectionOffer()
+{
+    if (!selectionOffer)
+        return;
+    if (!selectionOffer->settle())
+        QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    selectionOffer = nullptr;
+}
+
+void BodyEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        at = viewport()->mapToGlobal(characterRect(cursor).bottomLeft());
+    menu->popup(at);
+}
+
+QMenu *BodyEdit::createContextMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("bodyMenu"));
+    const auto add = [&](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QAction *action = menu->addAction(menuText(text, key));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"), QKeySequence::Undo, isUndoAvailable(), &BodyEdit::undo);
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"), QKeySequence::Redo, isRedoAvailable(), &BodyEdit::redo);
+    menu->addSeparator();
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"), QKeySequence::Cut, hasSelection(), &BodyEdit::cut);
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"), QKeySequence::Copy, hasSelection(), &BodyEdit::copy);
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboard && clipboard->hasText(),
+        &BodyEdit::paste);
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, hasSelection(),
+        [this] { eraseTo(cursor); });
+    menu->addSeparator();
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, !content.text().isEmpty(),
+        &BodyEdit::selectAll);
+    return menu;
 }
 
 } // namespace zorvik::ui

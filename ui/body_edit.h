@@ -1,38 +1,158 @@
-// The body text box: a plain text edit that takes pastes of many megabytes
-// without stalling longer than reading them, and hands the body out the way
-// the tag needs it.
+// The body text box. It holds the body as one string and lays out only the
+// rows it shows, so a body of tens of megabytes, in a million lines or in
+// one, pastes about as fast as it is read and stays quick to type in.
 #pragma once
 
+#include "ui/body_layout.h"
+#include "ui/body_text.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QByteArray>
-#include <QPlainTextEdit>
+#include <QPointer>
 
 #include <string_view>
+#include <vector>
+
+class QMenu;
+class QMimeData;
 
 namespace zorvik::ui {
 
-class BodyEdit : public QPlainTextEdit {
+class SelectionOffer;
+
+class BodyEdit : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // An insert of at least this many characters is not kept for undo: undo
-    // would hold a command per line, and the history before it is dropped.
+    // An insert of at least this many characters is not kept for undo: the
+    // history before it is dropped rather than held beside a second copy.
     static constexpr qsizetype undoLimit = qsizetype(1) << 20;
 
     explicit BodyEdit(QWidget *parent = nullptr);
+    ~BodyEdit() override;
 
-    // The body as typed, with the box's own line breaks (Enter gives U+2029,
-    // Shift+Enter U+2028) as line feeds; no-break spaces stay.
-    QString body() const;
+    // The body as typed, every line break a line feed.
+    const QString &body() const { return content.text(); }
+    QString toPlainText() const { return body(); }
+    // Replaces the body; no undo.
+    void setPlainText(const QString &text);
 
     // `before` + the body in UTF-8 + `after`, converted once into the array
     // it is returned in.
     QByteArray bodyUtf8Between(std::string_view before, std::string_view after) const;
 
-    // Inserts `text` at the cursor as plain text, replacing the selection,
-    // the way a paste does.
+    // Inserts `text` at the cursor, replacing the selection, as a paste does.
     void insertPlainText(const QString &text);
 
+    qsizetype cursorPosition() const { return cursor; }
+    qsizetype anchorPosition() const { return anchor; }
+    void setCursorPosition(qsizetype position, bool keepAnchor = false);
+    void setSelection(qsizetype anchorAt, qsizetype cursorAt);
+    bool hasSelection() const { return cursor != anchor; }
+    QString selectedText() const;
+    bool isUndoAvailable() const { return !undoStack.empty(); }
+    bool isRedoAvailable() const { return !redoStack.empty(); }
+    const BodyText &text() const { return content; }
+
+    // In viewport coordinates; for the input method and accessibility.
+    QRect characterRect(qsizetype position);
+    qsizetype positionAt(QPoint point, bool *upstream = nullptr);
+    void ensureVisible(qsizetype position);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    QSize sizeHint() const override;
+
+public Q_SLOTS:
+    void clear();
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
+    void undo();
+    void redo();
+
+Q_SIGNALS:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+
 protected:
-    void insertFromMimeData(const QMimeData *source) override;
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void insertFromMimeData(const QMimeData *source);
+
+private:
+    enum class EditKind { Typing, Erasing, Other };
+    struct Edit {
+        qsizetype from;
+        QString removed;
+        QString inserted;
+        qsizetype cursorBefore;
+        qsizetype anchorBefore;
+        EditKind kind;
+    };
+
+    void replace(qsizetype from, qsizetype to, QString inserted, EditKind kind);
+    void apply(qsizetype from, qsizetype to, const QString &inserted);
+    void typeText(const QString &typed);
+    void eraseTo(qsizetype position);
+    void moveCursor(qsizetype position, bool keepAnchor, bool upstream = false);
+    bool handleKey(QKeyEvent *event);
+    qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
+    qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
+    void verticalMove(qsizetype rows, bool keepAnchor);
+    qsizetype rowStartOrEnd(bool end, bool *upstream);
+    void selectWordAt(qsizetype position);
+    void selectLineAt(qsizetype position);
+    qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream);
+    qreal cursorX();
+    BodyLayout::Row cursorRow();
+    QPoint margins() const;
+    int visibleRows() const;
+    void updateScrollBar();
+    void showCursorRow();
+    void restartBlink();
+    void offerSelection();
+    void settleSelectionOffer();
+    void commitPreedit();
+    void notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted);
+    QMenu *createContextMenu();
+
+    BodyText content;
+    BodyLayout layout;
+    qsizetype cursor = 0;
+    qsizetype anchor = 0;
+    bool upstreamCursor = false; // at a wrap, shown at the end of the upper row
+    qreal wantedX = -1;          // kept through Up and Down
+    BodyLayout::Row top;
+    bool mergeTyping = false;
+    std::vector<Edit> undoStack;
+    std::vector<Edit> redoStack;
+
+    int preeditCursor = 0;
+    bool preeditCursorVisible = true;
+    QList<QTextLayout::FormatRange> preeditFormats;
+
+    QBasicTimer blinkTimer;
+    bool cursorShown = false;
+    QBasicTimer tripleClickTimer;
+    QPoint tripleClickPoint;
+    QBasicTimer dragScrollTimer;
+    bool selecting = false;
+    QPointer<SelectionOffer> selectionOffer;
 };
 
 } // namespace zorvik::ui

@@ -234,7 +234,7 @@ TEST(PastedText, KeepsOneKindOfLineBreakAsTheTextBoxDoes)
         {"a\n\rb", "a\n\nb"},
         {"end\r", "end\n"},
         {"a\u2028b\u2029c", "a\nb\nc"},
-        {"a\ufdd0b\ufdd1c\ufdd2", "a\nb\nc\ufdd2"},
+        {"a\ufdd0b\ufdd1c\ufdd2", "a\ufdd0b\ufdd1c\ufdd2"}, // noncharacters are text too
         {std::string_view("a\0b\tc\v", 6), std::string_view("a\0b\tc\v", 6)},
         {"日本語😀\u00a0", "日本語😀\u00a0"},
     };

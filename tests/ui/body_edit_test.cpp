@@ -1,38 +1,63 @@
-// The body box: pastes arrive as Qt's own paste would leave them, typing
-// can be undone, and a huge paste keeps no undo copy.
+// The body box: pastes arrive as Qt's own paste would leave them, keys move
+// and edit as in Qt's own text box, rows wrap where Qt would wrap them, and
+// a huge paste keeps no undo copy.
 #include "window_test_support.h"
 
 #include "ui/body_edit.h"
+#include "ui/body_layout.h"
+#include "ui/body_text.h"
 #include "ui/fonts.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <string>
+#include <vector>
 
 using namespace zorvik;
 using namespace zorvik::ui;
+
+using KeyPresses = QList<QPair<int, int>>; // key, modifiers
+Q_DECLARE_METATYPE(KeyPresses)
 
 class BodyEditTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        QVERIFY(ui::useJapaneseForQtTexts());
+    }
 
     void pasteLeavesWhatQtsOwnPasteLeaves_data();
     void pasteLeavesWhatQtsOwnPasteLeaves();
     void typingAndSmallPastesCanBeUndone();
     void hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone();
     void bodyInUtf8IsFramedAndConvertedOnce();
-    void typingLaysOutAndScrollsAsQtsOwnLayout_data();
-    void typingLaysOutAndScrollsAsQtsOwnLayout();
+    void rowsWrapWhereQtWrapsTheLine_data();
+    void rowsWrapWhereQtWrapsTheLine();
+    void rowsAfterEditsAreTheRowsOfAFreshLayout();
+    void keysMoveAndEditAsInQtsOwnBox_data();
+    void keysMoveAndEditAsInQtsOwnBox();
+    void pageKeysMoveByTheRowsShown();
+    void inputMethodTextIsShownInPlaceAndTypedOnCommit();
+    void mouseClicksAndDragsSelect();
+    void contextMenuOffersTheEditsInJapanese();
+    void accessibilitySeesTheTextCursorAndSelection();
+    void theEndOfAHugeBodyIsShownAndEditable_data();
+    void theEndOfAHugeBodyIsShownAndEditable();
     void faceListIsSortedOnlyWhenFirstReadInTheUsualOrder();
 };
 
@@ -40,8 +65,19 @@ namespace {
 
 QString units(std::u16string text) { return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())); }
 
+QString lineFeeds(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
+QFont bodyFont() { return japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75); }
+
 // Puts `text` on the clipboard and pastes it with the keyboard, as a user does.
-void paste(QPlainTextEdit &box, const QString &text)
+void paste(QWidget &box, const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
@@ -58,6 +94,53 @@ void prepare(Box &box, const QString &start = {})
     QApplication::setActiveWindow(&box);
     box.setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&box));
+}
+
+void placeCursor(QPlainTextEdit &box, int anchor, int position)
+{
+    QTextCursor at = box.textCursor();
+    at.setPosition(anchor);
+    at.setPosition(position, QTextCursor::KeepAnchor);
+    box.setTextCursor(at);
+}
+
+// The rows of one line, by their lengths, as the layout gives them.
+QList<qsizetype> rowsOf(BodyLayout &layout, qsizetype line)
+{
+    QList<qsizetype> lengths;
+    for (BodyLayout::Row row = layout.firstOf(line);; row = layout.next(row)) {
+        const BodyLayout::Span extent = layout.span(row);
+        lengths << extent.end - extent.start;
+        if (layout.isLastOfLine(row))
+            return lengths;
+    }
+}
+
+// What Qt's own layout makes of the same text at the same width: each
+// region of a line wrapped whole.
+QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width)
+{
+    QList<qsizetype> lengths;
+    qsizetype start = 0;
+    do {
+        qsizetype end = std::min(line.size(), start + BodyLayout::regionSize);
+        if (end < line.size() && line.at(end).isLowSurrogate())
+            ++end;
+        QTextLayout whole(line.mid(start, end - start), font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        option.setTextDirection(line.first(std::min<qsizetype>(line.size(), 4096)).isRightToLeft() ? Qt::RightToLeft
+                                                                                                   : Qt::LeftToRight);
+        whole.setTextOption(option);
+        whole.beginLayout();
+        for (QTextLine row = whole.createLine(); row.isValid(); row = whole.createLine()) {
+            row.setLineWidth(width);
+            lengths << row.textLength();
+        }
+        whole.endLayout();
+        start = end;
+    } while (start < line.size());
+    return lengths;
 }
 
 } // namespace
@@ -95,19 +178,20 @@ void BodyEditTest::pasteLeavesWhatQtsOwnPasteLeaves()
 
     BodyEdit box;
     QPlainTextEdit qts;
-    for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &qts}) {
-        prepare(*edit, start);
-        if (cursor < 0) {
-            edit->selectAll();
-        } else {
-            QTextCursor at = edit->textCursor();
-            at.setPosition(cursor);
-            edit->setTextCursor(at);
-        }
-        paste(*edit, pasted);
+    prepare(box, start);
+    prepare(qts, start);
+    if (cursor < 0) {
+        box.selectAll();
+        qts.selectAll();
+    } else {
+        box.setCursorPosition(cursor);
+        placeCursor(qts, cursor, cursor);
     }
-    QCOMPARE(box.document()->toRawText(), qts.document()->toRawText());
-    QCOMPARE(box.textCursor().position(), qts.textCursor().position());
+    paste(box, pasted);
+    paste(qts, pasted);
+    QCOMPARE(box.body(), lineFeeds(qts.document()->toRawText()));
+    QCOMPARE(box.cursorPosition(), qts.textCursor().position());
+    QCOMPARE(box.anchorPosition(), qts.textCursor().anchor());
     QCOMPARE(box.body(), body);
 }
 
@@ -125,6 +209,18 @@ void BodyEditTest::typingAndSmallPastesCanBeUndone()
     QCOMPARE(box.body(), QString());
     QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(box.body(), QStringLiteral("abc"));
+
+    // Backspaces are one step too, and undoing them puts the cursor back.
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.body(), QStringLiteral("a"));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.body(), QStringLiteral("abc"));
+    QCOMPARE(box.cursorPosition(), 3);
+    QVERIFY(box.isRedoAvailable());
+    QTest::keyClicks(&box, QStringLiteral("d"));
+    QVERIFY(!box.isRedoAvailable());
 }
 
 void BodyEditTest::hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone()
@@ -138,14 +234,13 @@ void BodyEditTest::hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone()
     QTest::keyClicks(&box, QStringLiteral("x"));
     paste(box, huge);
     QCOMPARE(box.body(), QStringLiteral("x") + huge);
-    QVERIFY(!box.document()->isUndoAvailable());
-    QCOMPARE(box.document()->availableUndoSteps(), 0);
-    QVERIFY(box.document()->isUndoRedoEnabled());
+    QVERIFY(!box.isUndoAvailable());
 
     QTest::keyClicks(&box, QStringLiteral("yz"));
-    QVERIFY(box.document()->isUndoAvailable());
+    QVERIFY(box.isUndoAvailable());
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.body(), QStringLiteral("x") + huge);
+    QVERIFY(!box.isUndoAvailable());
 }
 
 void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
@@ -161,87 +256,361 @@ void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
     QCOMPARE(box.bodyUtf8Between("", ""), QByteArray());
 }
 
-void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout_data()
+void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
 {
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<int>("cursor");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("backspaces");
-    QTest::addColumn<QString>("preedit"); // shown in place by an input method at the end
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
 
-    const QString many = QStringLiteral("日本語のテキスト Zorvik xxxxxxxxxxxxxxxxxxxxxxxxxx\n").repeated(300);
-    QTest::newRow("typing wraps onto another line") << QString(20, QLatin1Char('x')) << 20 << QString(60, QLatin1Char('y')) << 0 << QString();
-    QTest::newRow("backspaces take a wrapped line away") << QString(90, QLatin1Char('x')) << 90 << QString() << 50 << QString();
-    QTest::newRow("the first of many lines, widest first") << many << 0 << QStringLiteral("abc") << 0 << QString();
-    QTest::newRow("the first of many lines narrowed") << many << 3 << QString() << 3 << QString();
-    QTest::newRow("the middle of many lines") << many << int(many.size() / 2) << QStringLiteral("ab") << 1 << QString();
-    QTest::newRow("Enter splits a line") << QStringLiteral("abcdef\nghi") << 3 << QStringLiteral("\r\r") << 1 << QString();
-    QTest::newRow("Backspace joins lines") << QStringLiteral("abc\ndef\nghi") << 8 << QString() << 5 << QString();
-    QTest::newRow("bidi text") << QString::fromUtf8("שלום עולם مرحبا بالعالم abc ").repeated(4) << 10
-                               << QStringLiteral("abc") << 2 << QString();
-    QTest::newRow("an empty box") << QString() << 0 << QStringLiteral("a") << 1 << QString();
-    QTest::newRow("preedit in the first of many lines") << many << 0 << QString() << 0
-                                                        << QString::fromUtf8("にほんごにゅうりょくちゅう");
-    QTest::newRow("preedit that wraps a short line") << QStringLiteral("abc") << 3 << QStringLiteral("d") << 0
-                                                     << QString::fromUtf8("ながいながいよみがなのへんかんまえ");
+    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(8);
+    const QString japanese = QStringLiteral("日本語のテキスト、かなとカナと漢字。Zorvikで書く。").repeated(10);
+    const QString bidi = QString::fromUtf8("שלום עולם مرحبا بالعالم abc 123 ").repeated(8);
+    for (int width : {150, 61}) {
+        const QByteArray at = "at " + QByteArray::number(width) + " px: ";
+        QTest::newRow(at + "words") << words << width;
+        QTest::newRow(at + "Japanese") << japanese << width;
+        QTest::newRow(at + "right to left first") << bidi << width;
+        QTest::newRow(at + "many pieces without a break") << QString(5000, QLatin1Char('m')) << width;
+        QTest::newRow(at + "marks, pairs and joined emoji")
+            << units(u"e\u0301a\u0308 😀👩‍👩‍👧 \U0001D400").repeated(60) << width;
+        QTest::newRow(at + "tabs") << QStringLiteral("a\tbb\tccc\t").repeated(30) << width;
+        QTest::newRow(at + "empty lines") << QStringLiteral("\n\nab\n\n") << width;
+    }
+    QTest::newRow("longer than a region") << QString(BodyLayout::regionSize + 5000, QLatin1Char('w')) << 150;
+    QString straddling(BodyLayout::regionSize - 1, QLatin1Char('x'));
+    straddling += units(u"😀") + QStringLiteral("yyyy");
+    QTest::newRow("a pair where a region ends") << straddling << 150;
 }
 
-// The box lays blocks out itself (Qt's own layout walks every block when the
-// widest line narrows): lines, heights, cursor and scroll bars stay Qt's.
-void BodyEditTest::typingLaysOutAndScrollsAsQtsOwnLayout()
+void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
 {
-    QFETCH(QString, start);
-    QFETCH(int, cursor);
-    QFETCH(QString, typed);
-    QFETCH(int, backspaces);
-    QFETCH(QString, preedit);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+
+    BodyText content;
+    BodyLayout layout(content);
+    layout.setFont(bodyFont(), nullptr);
+    layout.setWidth(width);
+    layout.textChanged(content.replace(0, 0, text), 0);
+    for (qsizetype line = 0; line < content.lineCount(); ++line)
+        QCOMPARE(rowsOf(layout, line), qtRowsOf(content.lineView(line).toString(), bodyFont(), width));
+
+    // Once every row is known, the count is no estimate.
+    qint64 rows = 0;
+    for (qsizetype line = 0; line < content.lineCount(); ++line)
+        rows += rowsOf(layout, line).size();
+    QCOMPARE(layout.rowCount(), rows);
+    QCOMPARE(layout.indexOf(layout.lastOf(content.lineCount() - 1)), rows - 1);
+    QCOMPARE(layout.rowAtIndex(rows - 1), layout.lastOf(content.lineCount() - 1));
+}
+
+// Rows are kept between edits and dropped only where an edit can move them:
+// whatever was typed, erased or composed, they are the rows laid out anew.
+void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
+{
+    BodyText content;
+    BodyLayout layout(content);
+    layout.setFont(bodyFont(), nullptr);
+    layout.setWidth(90);
+    const QString start = QStringLiteral("short\n") + QString(3000, QLatin1Char('a')) + QStringLiteral("\n日本語のテキスト\n")
+                          + QString(BodyLayout::regionSize + 700, QLatin1Char('b'));
+    layout.textChanged(content.replace(0, 0, start), 0);
+
+    QRandomGenerator random(12);
+    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("WW"), QStringLiteral("\n"), QStringLiteral("語"),
+                              QString(), QStringLiteral("a\nb")};
+    for (int round = 0; round < 60; ++round) {
+        for (qsizetype line = 0; line < content.lineCount(); ++line)
+            rowsOf(layout, line); // everything known before the edit
+        const qsizetype from = random.bounded(int(content.size() + 1));
+        const qsizetype to = std::min(content.size(), from + random.bounded(3));
+        const QString inserted = pieces[random.bounded(int(std::size(pieces)))];
+        // As the box does it: the composition ends before the text changes.
+        layout.setPreedit(0, {});
+        layout.textChanged(content.replace(from, to, inserted), from);
+        if (round % 2 == 0)
+            layout.setPreedit(std::min(content.size(), from + inserted.size()), QStringLiteral("にほんご"));
+
+        BodyLayout fresh(content);
+        fresh.setFont(bodyFont(), nullptr);
+        fresh.setWidth(90);
+        if (!layout.preeditText().isEmpty())
+            fresh.setPreedit(std::min(content.size(), from + inserted.size()), layout.preeditText());
+        for (qsizetype line = 0; line < content.lineCount(); ++line)
+            QCOMPARE(rowsOf(layout, line), rowsOf(fresh, line));
+        QCOMPARE(layout.rowCount(), fresh.rowCount());
+    }
+}
+
+void BodyEditTest::keysMoveAndEditAsInQtsOwnBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<KeyPresses>("keys");
+
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int control = Qt::ControlModifier;
+    const QString wrapped = QStringLiteral("The quick brown fox jumps over the lazy dog and runs away.\nnext line\n"
+                                           "日本語のテキストを書いています。とても長い行です。");
+    const QString marks = units(u"ae\u0301😀b👩‍👩‍👧c");
+    QTest::newRow("arrows across a wrap") << wrapped << 0
+                                          << KeyPresses{{Qt::Key_Down, none}, {Qt::Key_Right, none}, {Qt::Key_Down, none},
+                                                        {Qt::Key_Down, none}, {Qt::Key_Up, none}, {Qt::Key_Left, none}};
+    QTest::newRow("up and down keep the column") << wrapped << 5
+                                                 << KeyPresses{{Qt::Key_Down, none}, {Qt::Key_Down, none},
+                                                               {Qt::Key_Down, none}, {Qt::Key_Up, none},
+                                                               {Qt::Key_Up, none}};
+    QTest::newRow("home of a wrapped row") << wrapped << 40 << KeyPresses{{Qt::Key_Home, none}};
+    QTest::newRow("document ends") << wrapped << 20
+                                   << KeyPresses{{Qt::Key_End, control}, {Qt::Key_Home, control | shift}};
+    QTest::newRow("up at the top, down at the bottom") << QStringLiteral("ab\ncd") << 1
+                                                       << KeyPresses{{Qt::Key_Up, none}, {Qt::Key_Down, none},
+                                                                     {Qt::Key_Down, none}, {Qt::Key_Up, none}};
+    QTest::newRow("words") << wrapped << 0
+                           << KeyPresses{{Qt::Key_Right, control}, {Qt::Key_Right, control},
+                                         {Qt::Key_Right, control | shift}, {Qt::Key_Left, control}};
+    QTest::newRow("shift selects, an arrow collapses") << wrapped << 10
+                                                       << KeyPresses{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
+                                                                     {Qt::Key_Left, none}};
+    QTest::newRow("select a row down") << wrapped << 3 << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_End, shift}};
+    QTest::newRow("right and left by grapheme") << marks << 0
+                                                << KeyPresses{{Qt::Key_Right, none}, {Qt::Key_Right, none},
+                                                              {Qt::Key_Right, none}, {Qt::Key_Right, none},
+                                                              {Qt::Key_Right, none}, {Qt::Key_Left, none}};
+    QTest::newRow("delete takes a grapheme") << marks << 1 << KeyPresses{{Qt::Key_Delete, none}, {Qt::Key_Delete, none}};
+    QTest::newRow("backspace takes a code point") << marks << 5
+                                                  << KeyPresses{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none},
+                                                                {Qt::Key_Backspace, none}};
+    QTest::newRow("word erasers") << wrapped << 12
+                                  << KeyPresses{{Qt::Key_Backspace, control}, {Qt::Key_Delete, control}};
+    QTest::newRow("enter and shift+enter break the line") << QStringLiteral("abcd") << 2
+                                                          << KeyPresses{{Qt::Key_Return, none}, {Qt::Key_Return, shift},
+                                                                        {Qt::Key_Enter, none}};
+    QTest::newRow("backspace joins lines") << QStringLiteral("ab\ncd") << 3 << KeyPresses{{Qt::Key_Backspace, none}};
+    QTest::newRow("typing over a selection") << QStringLiteral("abcdef") << 1
+                                             << KeyPresses{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
+                                                           {Qt::Key_X, none}};
+}
+
+// The same keys in the same text at the same width leave Qt's QPlainTextEdit
+// (wrapping anywhere, as the box does) and the box alike.
+void BodyEditTest::keysMoveAndEditAsInQtsOwnBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(KeyPresses, keys);
 
     BodyEdit box;
     QPlainTextEdit qts;
-    QCOMPARE(box.document()->documentLayout()->paintDevice(), static_cast<QPaintDevice *>(box.viewport()));
-    qts.setVerticalScrollBarPolicy(box.verticalScrollBarPolicy());
-    qts.setWordWrapMode(box.wordWrapMode());
-    const QFont font = japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
-    for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &qts}) {
-        edit->setFont(font);
+    qts.setWordWrapMode(QTextOption::WrapAnywhere);
+    qts.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
+        edit->setFont(bodyFont());
         edit->resize(170, 120);
-        prepare(*edit, start);
-        QTextCursor at = edit->textCursor();
-        at.setPosition(cursor);
-        edit->setTextCursor(at);
-        QTest::keyClicks(edit, typed);
-        for (int i = 0; i < backspaces; ++i)
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        if (!preedit.isEmpty()) {
-            QInputMethodEvent event(preedit, {});
-            QCoreApplication::sendEvent(edit, &event);
-        }
     }
-    for (const QSize size : {QSize(170, 120), QSize(97, 200)}) {
-        box.resize(size);
-        qts.resize(size);
-        // Both lay blocks out when they are first shown; laid out whole, the
-        // two must agree on every line.
-        for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(&box), &qts}) {
-            for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
-                edit->document()->documentLayout()->blockBoundingRect(block);
-        }
-        QTRY_COMPARE(box.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum());
-        QCOMPARE(box.horizontalScrollBar()->maximum(), qts.horizontalScrollBar()->maximum());
-        QCOMPARE(box.document()->toRawText(), qts.document()->toRawText());
-        QCOMPARE(box.cursorRect(), qts.cursorRect());
-        QCOMPARE(box.document()->lineCount(), qts.document()->lineCount());
-        QCOMPARE(box.textCursor().block().layout()->preeditAreaText(), preedit);
-        QTextBlock ours = box.document()->firstBlock();
-        for (QTextBlock theirs = qts.document()->firstBlock(); theirs.isValid(); theirs = theirs.next()) {
-            const QRectF want = qts.document()->documentLayout()->blockBoundingRect(theirs);
-            QCOMPARE(box.document()->documentLayout()->blockBoundingRect(ours).height(), want.height());
-            QCOMPARE(ours.layout()->lineCount(), theirs.layout()->lineCount());
-            for (int i = 0; i < theirs.layout()->lineCount(); ++i)
-                QCOMPARE(ours.layout()->lineAt(i).textLength(), theirs.layout()->lineAt(i).textLength());
-            ours = ours.next();
-        }
+    prepare(box, text);
+    prepare(qts, text);
+    box.setCursorPosition(position);
+    placeCursor(qts, position, position);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto [key, modifiers] = keys[i];
+        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(&qts, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QByteArray step = "after key " + QByteArray::number(i + 1);
+        QVERIFY2(box.cursorPosition() == qts.textCursor().position(),
+                 step + ": cursor " + QByteArray::number(box.cursorPosition()) + ", Qt's "
+                     + QByteArray::number(qts.textCursor().position()));
+        QVERIFY2(box.anchorPosition() == qts.textCursor().anchor(), step + ": anchor");
     }
+    QCOMPARE(box.body(), lineFeeds(qts.document()->toRawText()));
+}
+
+void BodyEditTest::pageKeysMoveByTheRowsShown()
+{
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(170, 120);
+    prepare(box, QStringLiteral("line\n").repeated(40));
+    const int page = box.verticalScrollBar()->pageStep();
+    QVERIFY(page > 2);
+    const QRect first = box.characterRect(0);
+    QTest::keyClick(&box, Qt::Key_PageDown);
+    QCOMPARE(box.cursorPosition(), 5 * page);
+    QCOMPARE(box.verticalScrollBar()->value(), page);
+    QCOMPARE(box.characterRect(box.cursorPosition()), first); // the same row on screen
+    QTest::keyClick(&box, Qt::Key_PageDown, Qt::ShiftModifier);
+    QCOMPARE(box.cursorPosition(), 10 * page);
+    QCOMPARE(box.anchorPosition(), 5 * page);
+    QTest::keyClick(&box, Qt::Key_PageUp);
+    QCOMPARE(box.cursorPosition(), 5 * page);
+    QCOMPARE(box.verticalScrollBar()->value(), page);
+}
+
+void BodyEditTest::inputMethodTextIsShownInPlaceAndTypedOnCommit()
+{
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(170, 60);
+    prepare(box, QStringLiteral("ab"));
+    box.setCursorPosition(1);
+    const QRect before = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+
+    const QString composing = QString::fromUtf8("にほんご");
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent preedit(composing, {{QInputMethodEvent::TextFormat, 0, int(composing.size()), underlined},
+                                          {QInputMethodEvent::Cursor, int(composing.size()), 1, {}}});
+    QCoreApplication::sendEvent(&box, &preedit);
+    QCOMPARE(box.body(), QStringLiteral("ab"));
+    const QRect during = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(during.left() > before.left() + 20, "the cursor stands after the composed text");
+    QCOMPARE(during.top(), before.top());
+    QCOMPARE(box.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ab"));
+    QCOMPARE(box.inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("日本語"));
+    QCoreApplication::sendEvent(&box, &commit);
+    QCOMPARE(box.body(), QString::fromUtf8("a日本語b"));
+    QCOMPARE(box.cursorPosition(), 4);
+    QCOMPARE(box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < during.left() + 5, true);
+
+    // A replacement before the cursor, as a reconversion sends it.
+    QInputMethodEvent reconvert;
+    reconvert.setCommitString(QString::fromUtf8("二"), -3, 1);
+    QCoreApplication::sendEvent(&box, &reconvert);
+    QCOMPARE(box.body(), QString::fromUtf8("a二本語b"));
+
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.body(), QString::fromUtf8("a日本語b"));
+}
+
+void BodyEditTest::mouseClicksAndDragsSelect()
+{
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(300, 80);
+    prepare(box, QStringLiteral("alpha beta gamma\nsecond line"));
+    const QRect third = box.characterRect(8);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(box.cursorPosition(), 8);
+    QVERIFY(!box.hasSelection());
+
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::ShiftModifier, box.characterRect(2).topLeft() + QPoint(1, 2));
+    QCOMPARE(box.selectedText(), QStringLiteral("pha be"));
+
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(box.selectedText(), QStringLiteral("beta"));
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(box.selectedText(), QStringLiteral("alpha beta gamma\n"));
+
+    const QPoint from = box.characterRect(17).topLeft() + QPoint(1, 2);
+    const QPoint to = box.characterRect(23).topLeft() + QPoint(1, 2);
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, box.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &move);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(box.selectedText(), QStringLiteral("second"));
+
+    // Past the last row is the end of the text.
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(5, box.viewport()->height() - 2));
+    QCOMPARE(box.cursorPosition(), box.body().size());
+}
+
+void BodyEditTest::contextMenuOffersTheEditsInJapanese()
+{
+    BodyEdit box;
+    prepare(box, QStringLiteral("abc"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), box.viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(box.viewport(), &request);
+    QMenu *menu = box.findChild<QMenu *>(QStringLiteral("bodyMenu"));
+    QVERIFY(menu);
+    QStringList shown;
+    QStringList enabled;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+        shown << caption;
+        if (action->isEnabled())
+            enabled << caption;
+    }
+    QCOMPARE(shown, (QStringList{test::utf8("元に戻す(&U)"), test::utf8("やり直す(&R)"), test::utf8("切り取り(&T)"),
+                                  test::utf8("コピー(&C)"), test::utf8("貼り付け(&P)"), test::utf8("削除"),
+                                  test::utf8("すべてを選択")}));
+    QCOMPARE(enabled, (QStringList{test::utf8("貼り付け(&P)"), test::utf8("すべてを選択")}));
+    menu->actions().constLast()->trigger();
+    QCOMPARE(box.selectedText(), QStringLiteral("abc"));
+    menu->close();
+}
+
+void BodyEditTest::accessibilitySeesTheTextCursorAndSelection()
+{
+    BodyEdit box;
+    box.resize(300, 80);
+    prepare(box, QStringLiteral("one two\nthree"));
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(shown);
+    QCOMPARE(shown->role(), QAccessible::EditableText);
+    QVERIFY(shown->state().multiLine);
+    QVERIFY(shown->state().editable);
+    QAccessibleTextInterface *text = shown->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 13);
+    QCOMPARE(text->text(4, 7), QStringLiteral("two"));
+    text->setCursorPosition(5);
+    QCOMPARE(box.cursorPosition(), 5);
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), QStringLiteral("two"));
+    QCOMPARE(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), QStringLiteral("three"));
+    QCOMPARE(text->textBeforeOffset(10, QAccessible::LineBoundary, &start, &end), QStringLiteral("one two\n"));
+    QCOMPARE(text->textAfterOffset(2, QAccessible::CharBoundary, &start, &end), QStringLiteral(" "));
+    text->setSelection(0, 0, 3);
+    QCOMPARE(box.selectedText(), QStringLiteral("one"));
+    QCOMPARE(text->selectionCount(), 1);
+    const QRect rect = text->characterRect(4);
+    QCOMPARE(text->offsetAtPoint(rect.center()), 4);
+    shown->editableTextInterface()->insertText(8, QStringLiteral("and "));
+    QCOMPARE(box.body(), QStringLiteral("one two\nand three"));
+}
+
+void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("300 thousand lines") << QStringLiteral("a line of text\n").repeated(300000);
+    QTest::newRow("one line of 3 Mi characters") << QStringLiteral("abcdefgh").repeated(3 << 17);
+}
+
+// Only the rows on screen are laid out; the end is reached, shown and edited
+// at once, and the scroll bar stands at its end.
+void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable()
+{
+    QFETCH(QString, body);
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(170, 60);
+    prepare(box);
+    paste(box, body);
+    QCOMPARE(box.cursorPosition(), body.size());
+    QVERIFY(box.viewport()->rect().contains(box.characterRect(box.cursorPosition())));
+    QTest::keyClicks(&box, QStringLiteral("Z"));
+    QCOMPARE(box.body().size(), body.size() + 1);
+    QCOMPARE(box.body().back(), QLatin1Char('Z'));
+    QCOMPARE(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
+
+    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(box.verticalScrollBar()->value(), 0);
+    QTest::keyClicks(&box, QStringLiteral("A"));
+    QVERIFY(box.body().startsWith(QStringLiteral("Aa")));
+    QVERIFY(box.viewport()->rect().contains(box.characterRect(box.cursorPosition())));
+
+    // A drag of the scroll bar to its middle shows the middle.
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
+    const qsizetype middle = box.positionAt(QPoint(5, 5));
+    QVERIFY(middle > body.size() / 4 && middle < body.size() * 3 / 4);
 }
 
 void BodyEditTest::faceListIsSortedOnlyWhenFirstReadInTheUsualOrder()

@@ -10,7 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "ui/body_edit.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -107,7 +107,7 @@ void chooseInWindow(MainWindow &window, const QStringList &args)
     }
 
     QGuiApplication::clipboard()->setText(body);
-    auto *bodyEdit = test::child<QPlainTextEdit>(&window, "bodyEdit");
+    auto *bodyEdit = test::child<ui::BodyEdit>(&window, "bodyEdit");
     bodyEdit->setFocus();
     bodyEdit->selectAll();
     bodyEdit->paste();
@@ -147,7 +147,7 @@ void CommandLineWindowTest::printGivesTheWindowsTag_data()
     row("CR LF", {"一行目\r\n二行目\r\n"});
     row("lone CR", {"a\rb\r"});
     row("line and paragraph separators", {"a\u2028b\u2029c"});
-    row("frame marks and a vertical tab", {"a\ufdd0b\ufdd1c\vd"});
+    row("noncharacters and a vertical tab", {"a\ufdd0b\ufdd1c\vd"});
     row("no-break space and emoji", {"a\u00a0😀"});
 }
 

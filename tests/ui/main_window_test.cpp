@@ -14,7 +14,7 @@
 #include <QCollator>
 #include <QMimeData>
 #include <QPointer>
-#include <QPlainTextEdit>
+#include "ui/body_edit.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -65,7 +65,7 @@ CheckBox *underlineButton(const MainWindow &w) { return test::child<CheckBox>(&w
 QComboBox *faceBox(const MainWindow &w) { return test::child<QComboBox>(&w, "faceBox"); }
 QComboBox *sizeBox(const MainWindow &w) { return test::child<QComboBox>(&w, "sizeBox"); }
 QPushButton *makeTagButton(const MainWindow &w) { return test::child<QPushButton>(&w, "makeTagButton"); }
-QPlainTextEdit *bodyEdit(const MainWindow &w) { return test::child<QPlainTextEdit>(&w, "bodyEdit"); }
+ui::BodyEdit *bodyEdit(const MainWindow &w) { return test::child<ui::BodyEdit>(&w, "bodyEdit"); }
 QPushButton *motionButton(const MainWindow &w) { return test::child<QPushButton>(&w, "motionButton"); }
 CheckBox *lineBreakBox(const MainWindow &w) { return test::child<CheckBox>(&w, "lineBreakBox"); }
 QPushButton *resetButton(const MainWindow &w) { return test::child<QPushButton>(&w, "resetButton"); }

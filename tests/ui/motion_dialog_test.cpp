@@ -10,7 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "ui/body_edit.h"
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,7 +37,7 @@ QLabel *percentLabel(const MotionDialog &d) { return test::child<QLabel>(&d, "pe
 
 QPushButton *motionButton(const MainWindow &w) { return test::child<QPushButton>(&w, "motionButton"); }
 QPushButton *makeTagButton(const MainWindow &w) { return test::child<QPushButton>(&w, "makeTagButton"); }
-QPlainTextEdit *bodyEdit(const MainWindow &w) { return test::child<QPlainTextEdit>(&w, "bodyEdit"); }
+ui::BodyEdit *bodyEdit(const MainWindow &w) { return test::child<ui::BodyEdit>(&w, "bodyEdit"); }
 QPushButton *resetButton(const MainWindow &w) { return test::child<QPushButton>(&w, "resetButton"); }
 
 // What the user can see of the dialog's inputs. The enabled flags follow the

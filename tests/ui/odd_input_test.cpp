@@ -6,7 +6,7 @@
 #include "ui/main_window.h"
 
 #include <QMimeData>
-#include <QPlainTextEdit>
+#include "ui/body_edit.h"
 #include <QPushButton>
 
 #include <string>
@@ -30,7 +30,7 @@ namespace {
 // UTF-16 text with code units QStringLiteral cannot hold (NUL, lone surrogates).
 QString units(std::u16string text) { return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())); }
 
-QPlainTextEdit *bodyEdit(const MainWindow &window) { return test::child<QPlainTextEdit>(&window, "bodyEdit"); }
+ui::BodyEdit *bodyEdit(const MainWindow &window) { return test::child<ui::BodyEdit>(&window, "bodyEdit"); }
 QPushButton *makeTagButton(const MainWindow &window) { return test::child<QPushButton>(&window, "makeTagButton"); }
 
 } // namespace

@@ -1,0 +1,196 @@
+#include "ui/body_edit_accessible.h"
+
+#include "ui/body_edit.h"
+
+#include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace zorvik::ui {
+namespace {
+
+// Boundaries are looked for this far around an offset; no word, sentence
+// or grapheme is longer in any text a reader would ask about.
+constexpr qsizetype nearby = 4096;
+
+class BodyEditAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
+public:
+    explicit BodyEditAccessible(BodyEdit *box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return box()->body();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && box()->hasSelection()) {
+            *start = int(std::min(box()->cursorPosition(), box()->anchorPosition()));
+            *end = int(std::max(box()->cursorPosition(), box()->anchorPosition()));
+        }
+    }
+    int selectionCount() const override { return box()->hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            box()->setCursorPosition(box()->cursorPosition());
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            box()->setSelection(start, end);
+    }
+    int cursorPosition() const override { return int(box()->cursorPosition()); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        start = std::clamp(start, 0, characterCount());
+        end = std::clamp(end, start, characterCount());
+        return box()->body().mid(start, end - start);
+    }
+    int characterCount() const override { return int(box()->body().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect inViewport = box()->characterRect(offset);
+        return QRect(box()->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint inViewport = box()->viewport()->mapFromGlobal(point);
+        if (!box()->viewport()->rect().contains(inViewport))
+            return -1;
+        return int(box()->positionAt(inViewport));
+    }
+    void scrollToSubstring(int start, int) override { box()->ensureVisible(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = std::max(offset, characterCount());
+        return {};
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        const Piece at = pieceAt(offset, type);
+        if (at.start <= 0) {
+            *start = *end = -1;
+            return {};
+        }
+        return give(pieceAt(at.start - 1, type), start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        const Piece at = pieceAt(offset, type);
+        if (at.end >= characterCount()) {
+            *start = *end = -1;
+            return {};
+        }
+        return give(pieceAt(at.end, type), start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
+    {
+        return give(pieceAt(offset, type), start, end);
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int start, int end) override { replaceText(start, end, {}); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        box()->setSelection(start, end);
+        box()->insertPlainText(text);
+    }
+
+private:
+    struct Piece {
+        int start;
+        int end;
+    };
+
+    BodyEdit *box() const { return static_cast<BodyEdit *>(widget()); }
+
+    QString give(Piece piece, int *start, int *end) const
+    {
+        *start = piece.start;
+        *end = piece.end;
+        return text(piece.start, piece.end);
+    }
+
+    Piece pieceAt(int offset, QAccessible::TextBoundaryType type) const
+    {
+        const BodyText &content = box()->text();
+        offset = std::clamp(offset, 0, characterCount());
+        if (type == QAccessible::NoBoundary)
+            return {0, characterCount()};
+        const qsizetype line = content.lineOf(offset);
+        const qsizetype lineStart = content.lineStart(line);
+        const qsizetype lineEnd = content.lineEnd(line);
+        const qsizetype withBreak = line + 1 < content.lineCount() ? lineEnd + 1 : lineEnd;
+        if (type == QAccessible::ParagraphBoundary || type == QAccessible::LineBoundary)
+            return {int(lineStart), int(withBreak)};
+        if (offset == lineEnd)
+            return {int(lineEnd), int(withBreak)};
+        const qsizetype from = std::max(lineStart, qsizetype(offset) - nearby);
+        const qsizetype to = std::min(lineEnd, qsizetype(offset) + nearby);
+        const QString around = content.text().mid(from, to - from);
+        const auto kind = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                              : QTextBoundaryFinder::Sentence;
+        QTextBoundaryFinder finder(kind, around);
+        finder.setPosition(int(offset - from));
+        qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+        finder.setPosition(int(offset - from));
+        qsizetype end = finder.toNextBoundary();
+        if (start < 0)
+            start = 0;
+        if (end < 0)
+            end = around.size();
+        return {int(from + start), int(from + end)};
+    }
+};
+
+QAccessibleInterface *bodyEditFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("zorvik::ui::BodyEdit") && object && object->isWidgetType())
+        return new BodyEditAccessible(static_cast<BodyEdit *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installBodyEditAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(bodyEditFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace zorvik::ui

@@ -1,0 +1,122 @@
+// Where the body box wraps its lines, found only for the lines it shows.
+//
+// A line is cut into regions of `regionSize` characters that wrap on their
+// own, and a region is laid out a piece at a time, as far as it is looked
+// at: a key, a click or a scroll lays out what is on screen, however long
+// the line. Rows not yet laid out are counted by an estimate, which the
+// scroll bar follows as it is corrected. A line longer than a region shows
+// a short row where a region ends.
+#pragma once
+
+#include "ui/body_text.h"
+
+#include <QFont>
+#include <QTextLayout>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPaintDevice;
+
+namespace zorvik::ui {
+
+class BodyLayout {
+public:
+    static constexpr qsizetype regionSize = 32768;
+
+    // A row: line, region of the line, row of the region.
+    struct Row {
+        qsizetype line = 0;
+        qsizetype region = 0;
+        qsizetype row = 0;
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+    // A row's extent in display offsets of its line (see toDisplay).
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+
+    explicit BodyLayout(const BodyText &text);
+
+    void setFont(const QFont &font, QPaintDevice *device);
+    void setWidth(int width);
+    int width() const { return wrapWidth; }
+    const QFont &font() const { return textFont; }
+    qreal rowHeight() const { return height; }
+    qreal ascent() const { return fontAscent; }
+
+    // Text being composed by the input method, shown at `position` without
+    // being part of the body; empty ends it.
+    void setPreedit(qsizetype position, const QString &text);
+    const QString &preeditText() const { return preedit; }
+    // Offsets of a line with the preedit, if any, laid in at its place.
+    qsizetype toDisplay(qsizetype line, qsizetype offset) const;
+    qsizetype fromDisplay(qsizetype line, qsizetype offset) const;
+    qsizetype displayLength(qsizetype line) const;
+    QString displayText(qsizetype line, qsizetype from, qsizetype length) const;
+    Qt::LayoutDirection direction(qsizetype line) const;
+
+    // To be called after every BodyText::replace, with where it began.
+    void textChanged(const BodyText::Change &change, qsizetype from);
+
+    qint64 rowCount() const { return totalRows; }
+    qint64 indexOf(const Row &row);
+    Row rowAtIndex(qint64 index);
+    Row rowOf(qsizetype position, bool upstream);
+    Span span(const Row &row);
+    bool isLastOfLine(const Row &row);
+    // Each returns `row` itself at either end of the text.
+    Row next(const Row &row);
+    Row previous(const Row &row);
+    // `row`, or the nearest row that exists after a change.
+    Row existing(const Row &row);
+    Row firstOf(qsizetype line) const { return {line, 0, 0}; }
+    Row lastOf(qsizetype line);
+
+    // One row laid out for painting and hit testing, at x 0 and y 0.
+    std::unique_ptr<QTextLayout> rowLayout(const Row &row, const QList<QTextLayout::FormatRange> &formats = {});
+
+    // Lines beyond these may be forgotten, to be laid out again if shown.
+    void keepOnly(qsizetype firstLine, qsizetype lastLine);
+
+private:
+    struct Region {
+        std::vector<qsizetype> starts{0}; // of rows, from the region's start
+        bool complete = false;
+    };
+    struct Wraps {
+        std::vector<Region> regions;
+    };
+
+    qsizetype regionStart(qsizetype line, qsizetype region) const;
+    qsizetype regionCount(qsizetype line) const;
+    int estimate(qsizetype characters) const;
+    int estimateLine(qsizetype line) const;
+    int countRows(qsizetype line, const Wraps &wraps) const;
+    Wraps &wrapsOf(qsizetype line);
+    void recount(qsizetype line);
+    bool extend(qsizetype line, qsizetype region);
+    void completeRegion(qsizetype line, qsizetype region);
+    void dropLayouts();
+    QTextOption option(qsizetype line, QTextOption::WrapMode mode) const;
+
+    const BodyText &text;
+    QFont textFont;
+    QPaintDevice *device = nullptr;
+    int wrapWidth = 1;
+    qreal height = 1;
+    qreal fontAscent = 0;
+    double charsPerRow = 1;
+
+    std::vector<int> lineRows; // estimated where not laid out
+    qint64 totalRows = 1;
+    std::unordered_map<qsizetype, Wraps> wraps;
+
+    QString preedit;
+    qsizetype preeditLine = -1;
+    qsizetype preeditOffset = 0;
+};
+
+} // namespace zorvik::ui
