@@ -58,7 +58,7 @@ MainWindow &window()
 void BM_click(benchmark::State &bench)
 {
     MainWindow &w = window();
-    control<ui::BodyEdit>(w, "bodyEdit")->setPlainText(make_body(bench.range(0)));
+    control<zorvik::ui::BodyEdit>(w, "bodyEdit")->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
     QPushButton *makeTag = control<QPushButton>(w, "makeTagButton");
     for (auto _ : bench)
@@ -69,15 +69,15 @@ void BM_click(benchmark::State &bench)
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) * 2);
 }
 
-void BM_read_body(benchmark::State &bench)
+void BM_convert_body(benchmark::State &bench)
 {
-    ui::BodyEdit *body = control<ui::BodyEdit>(window(), "bodyEdit");
+    zorvik::ui::BodyEdit *body = control<zorvik::ui::BodyEdit>(window(), "bodyEdit");
     body->setPlainText(make_body(bench.range(0)));
     QCoreApplication::processEvents();
     for (auto _ : bench) {
-        // Read as the click reads it.
-        QString text = body->document()->toRawText();
-        benchmark::DoNotOptimize(text.data());
+        // Converted as the click converts it, straight out of the box.
+        QByteArray bytes = body->bodyUtf8Between("", "");
+        benchmark::DoNotOptimize(bytes.data());
     }
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) * 2);
 }
@@ -88,7 +88,7 @@ constexpr std::int64_t kMiB = 1024 * 1024;
 // fits in the caches and 16 Mi does not, so 32 Mi shows whether the growth
 // beyond that is linear.
 BENCHMARK(BM_click)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_read_body)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_convert_body)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -67,6 +67,9 @@ namespace {
 // Qt's own text boxes keep this much space around their text.
 constexpr int documentMargin = 4;
 
+// Scrolling by at most this many rows steps from row to row.
+constexpr qint64 stepLimit = 256;
+
 // How much of a line around the cursor the input method and word moves see.
 constexpr qsizetype nearby = 1024;
 
@@ -391,6 +394,7 @@ void BodyEdit::updateScrollBar()
     bar->setSingleStep(1);
     if (!bar->isSliderDown())
         bar->setValue(int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
+    shownValue = bar->value();
 }
 
 void BodyEdit::showCursorRow()
@@ -425,7 +429,17 @@ void BodyEdit::ensureVisible(qsizetype position)
 
 void BodyEdit::scrollContentsBy(int, int)
 {
-    top = layout.rowAtIndex(verticalScrollBar()->value());
+    // A few rows are stepped from the top row, which is exact; a jump goes
+    // by the counts, which may be estimates.
+    const int value = verticalScrollBar()->value();
+    const qint64 step = qint64(value) - shownValue;
+    top = layout.existing(top);
+    if (std::abs(step) <= stepLimit) {
+        for (qint64 i = 0; i < std::abs(step); ++i)
+            top = step > 0 ? layout.next(top) : layout.previous(top);
+    } else {
+        top = layout.rowAtIndex(value);
+    }
     updateScrollBar();
     viewport()->update();
     updateMicroFocus();

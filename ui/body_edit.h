@@ -138,6 +138,7 @@ private:
     bool upstreamCursor = false; // at a wrap, shown at the end of the upper row
     qreal wantedX = -1;          // kept through Up and Down
     BodyLayout::Row top;
+    int shownValue = 0; // of the scroll bar, for top
     bool mergeTyping = false;
     std::vector<Edit> undoStack;
     std::vector<Edit> redoStack;

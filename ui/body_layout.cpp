@@ -163,17 +163,19 @@ int BodyLayout::estimateLine(qsizetype line) const
     return int(std::min<qint64>(rows, INT_MAX / 2));
 }
 
+qint64 BodyLayout::regionRows(qsizetype line, qsizetype k, const Region &region) const
+{
+    if (region.complete)
+        return qint64(region.starts.size());
+    const qsizetype end = k + 1 < regionCount(line) ? regionStart(line, k + 1) : displayLength(line);
+    return qint64(region.starts.size()) - 1 + estimate(end - regionStart(line, k) - region.starts.back());
+}
+
 int BodyLayout::countRows(qsizetype line, const Wraps &lineWraps) const
 {
     qint64 rows = 0;
-    for (std::size_t k = 0; k < lineWraps.regions.size(); ++k) {
-        const Region &region = lineWraps.regions[k];
-        rows += qint64(region.starts.size());
-        if (!region.complete) {
-            const qsizetype end = k + 1 < lineWraps.regions.size() ? regionStart(line, qsizetype(k + 1)) : displayLength(line);
-            rows += estimate(end - regionStart(line, qsizetype(k)) - region.starts.back()) - 1;
-        }
-    }
+    for (std::size_t k = 0; k < lineWraps.regions.size(); ++k)
+        rows += regionRows(line, qsizetype(k), lineWraps.regions[k]);
     return int(std::min<qint64>(rows, INT_MAX / 2));
 }
 
@@ -286,12 +288,8 @@ qint64 BodyLayout::indexOf(const Row &row)
 {
     qint64 index = std::accumulate(lineRows.begin(), lineRows.begin() + row.line, qint64(0));
     const Wraps &lineWraps = wrapsOf(row.line);
-    for (qsizetype k = 0; k < row.region; ++k) {
-        const Region &region = lineWraps.regions[std::size_t(k)];
-        index += qint64(region.starts.size());
-        if (!region.complete)
-            index += estimate(regionStart(row.line, k + 1) - regionStart(row.line, k) - region.starts.back()) - 1;
-    }
+    for (qsizetype k = 0; k < row.region; ++k)
+        index += regionRows(row.line, k, lineWraps.regions[std::size_t(k)]);
     return index + row.row;
 }
 
@@ -307,6 +305,13 @@ BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
     const qsizetype regions = regionCount(line);
     for (qsizetype k = 0; k < regions; ++k) {
         Region &region = wrapsOf(line).regions[std::size_t(k)];
+        // Regions before the one wanted are passed by their count, estimated
+        // or not, so a jump into a long line lays out one region at most.
+        const qint64 rows = regionRows(line, k, region);
+        if (index >= rows && k + 1 < regions) {
+            index -= rows;
+            continue;
+        }
         while (!region.complete && index >= qint64(region.starts.size()))
             extend(line, k);
         if (index < qint64(region.starts.size()))

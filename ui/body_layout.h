@@ -94,6 +94,7 @@ private:
     qsizetype regionCount(qsizetype line) const;
     int estimate(qsizetype characters) const;
     int estimateLine(qsizetype line) const;
+    qint64 regionRows(qsizetype line, qsizetype k, const Region &region) const;
     int countRows(qsizetype line, const Wraps &wraps) const;
     Wraps &wrapsOf(qsizetype line);
     void recount(qsizetype line);

@@ -601,6 +601,16 @@ void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable()
     QCOMPARE(box.body().back(), QLatin1Char('Z'));
     QCOMPARE(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
 
+    // A step of the scroll bar shows the row above, exactly, counted or not.
+    const QPoint topLeft(0, 5);
+    for (int step = 0; step < 3; ++step) {
+        const qsizetype shown = box.positionAt(topLeft);
+        box.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        const qsizetype above = box.positionAt(topLeft);
+        QVERIFY(above < shown);
+        QCOMPARE(box.positionAt(topLeft + QPoint(0, box.characterRect(above).height())), shown);
+    }
+
     QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(box.verticalScrollBar()->value(), 0);
     QTest::keyClicks(&box, QStringLiteral("A"));
