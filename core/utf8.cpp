@@ -39,50 +39,48 @@ std::size_t utf8_size(std::u16string_view text)
     return size;
 }
 
-namespace {
-
-template <bool breaks_as_lf>
-char *write(std::u16string_view text, char *out)
+// Each unit is looked at once: an ASCII unit starts a check for a run of
+// eight, anything else goes straight to its own form.
+char *write_utf8(std::u16string_view text, char *out)
 {
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        while (i + run <= n && ascii_run(text.data() + i)) {
-            for (std::size_t k = 0; k < run; ++k)
-                out[k] = char(text[i + k]);
-            out += run;
-            i += run;
-        }
-        if (i == n)
-            break;
-        const char16_t c = text[i];
+    const char16_t *in = text.data();
+    const char16_t *const end = in + text.size();
+    while (in != end) {
+        const char16_t c = *in;
         if (c < 0x80) {
-            *out++ = char(c);
+            while (std::size_t(end - in) >= run && ascii_run(in)) {
+                for (std::size_t k = 0; k < run; ++k)
+                    out[k] = char(in[k]);
+                out += run;
+                in += run;
+            }
+            if (in != end && *in < 0x80)
+                *out++ = char(*in++);
         } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else if (is_high(c) && i + 1 < n && is_low(text[i + 1])) {
-            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
-            *out++ = char(0xF0 | (code >> 18));
-            *out++ = char(0x80 | ((code >> 12) & 0x3F));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
-        } else if (is_high(c) || is_low(c)) {
-            *out++ = '?';
-        } else if (breaks_as_lf && (c == 0x2028 || c == 0x2029)) {
-            *out++ = '\n';
+            out[0] = char(0xC0 | (c >> 6));
+            out[1] = char(0x80 | (c & 0x3F));
+            out += 2;
+            ++in;
+        } else if (!is_surrogate(c)) {
+            out[0] = char(0xE0 | (c >> 12));
+            out[1] = char(0x80 | ((c >> 6) & 0x3F));
+            out[2] = char(0x80 | (c & 0x3F));
+            out += 3;
+            ++in;
+        } else if (is_high(c) && end - in >= 2 && is_low(in[1])) {
+            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(in[1]) - 0xDC00);
+            out[0] = char(0xF0 | (code >> 18));
+            out[1] = char(0x80 | ((code >> 12) & 0x3F));
+            out[2] = char(0x80 | ((code >> 6) & 0x3F));
+            out[3] = char(0x80 | (code & 0x3F));
+            out += 4;
+            in += 2;
         } else {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
+            *out++ = '?';
+            ++in;
         }
     }
     return out;
 }
-
-} // namespace
-
-char *write_utf8(std::u16string_view text, char *out) { return write<false>(text, out); }
-
-char *write_utf8_breaks_as_lf(std::u16string_view text, char *out) { return write<true>(text, out); }
 
 } // namespace zorvik

@@ -19,8 +19,4 @@ char *write_utf8(std::u16string_view text, char *out);
 // this size can be written in one pass without counting first.
 constexpr std::size_t utf8_size_bound(std::size_t units) { return 3 * units; }
 
-// As write_utf8, with U+2028 and U+2029, a text box's line and paragraph
-// breaks, written as line feeds.
-char *write_utf8_breaks_as_lf(std::u16string_view text, char *out);
-
 } // namespace zorvik

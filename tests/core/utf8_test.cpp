@@ -24,7 +24,6 @@ const std::vector<Utf8Case> kCases = {
     {"SurrogatePair", u"😀", "\xF0\x9F\x98\x80"},
     {"LastPlane", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
     {"LineAndParagraphSeparatorsStay", u"\u2028\u2029", "\xE2\x80\xA8\xE2\x80\xA9"},
-    // Each next to its neighbours, so that a break written as one byte shifts nothing around it.
     {"BreaksBetweenOthers", u"\u2027\u2028\u2029\u202A" u"0123456789\u2029", "\xE2\x80\xA7\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAA" "0123456789\xE2\x80\xA9"},
     {"LoneHighSurrogate", u"a\xD800" u"b", "a?b"},
     {"LoneLowSurrogate", u"a\xDC00" u"b", "a?b"},
@@ -50,24 +49,6 @@ TEST_P(Utf8Test, WritesExactlyTheSizeItAnnounced)
     EXPECT_EQ(out.substr(0, size), c.expected);
     EXPECT_EQ(out.back(), '#'); // nothing past the announced size
     EXPECT_LE(size, utf8_size_bound(c.text.size()));
-}
-
-// The same texts with a text box's breaks as line feeds: only U+2028 and
-// U+2029 change, and never more bytes than the bound.
-TEST_P(Utf8Test, BreaksAsLineFeedsChangeOnlyTheBreaks)
-{
-    const Utf8Case &c = GetParam();
-    std::string expected = c.expected;
-    for (const std::string brk : {"\xE2\x80\xA8", "\xE2\x80\xA9"}) {
-        for (std::size_t at; (at = expected.find(brk)) != std::string::npos;)
-            expected.replace(at, brk.size(), "\n");
-    }
-    const std::size_t bound = utf8_size_bound(c.text.size());
-    std::string out(bound + 1, '#');
-    const char *end = write_utf8_breaks_as_lf(c.text, out.data());
-    ASSERT_LE(end - out.data(), std::ptrdiff_t(bound));
-    EXPECT_EQ(out.substr(0, std::size_t(end - out.data())), expected);
-    EXPECT_EQ(out.back(), '#');
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, testing::ValuesIn(kCases),
