@@ -178,6 +178,7 @@ QString BodyEdit::selectedText() const
 
 void BodyEdit::selectAll()
 {
+    commitPreedit();
     setSelection(0, content.size());
     offerSelection();
 }
@@ -190,6 +191,7 @@ void BodyEdit::copy()
 
 void BodyEdit::cut()
 {
+    commitPreedit();
     if (!hasSelection())
         return;
     copy();
@@ -210,7 +212,7 @@ void BodyEdit::undo()
     Edit edit = std::move(undoStack.back());
     undoStack.pop_back();
     apply(edit.from, edit.from + edit.inserted.size(), edit.removed);
-    setSelection(edit.anchorBefore, edit.cursorBefore);
+    select(edit.anchorBefore, edit.cursorBefore);
     redoStack.push_back(std::move(edit));
     mergeTyping = false;
 }
@@ -312,6 +314,7 @@ void BodyEdit::typeText(const QString &typed)
 
 void BodyEdit::eraseTo(qsizetype position)
 {
+    commitPreedit();
     if (hasSelection())
         replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
     else if (position != cursor)
@@ -320,27 +323,35 @@ void BodyEdit::eraseTo(qsizetype position)
 
 void BodyEdit::setCursorPosition(qsizetype position, bool keepAnchor)
 {
+    commitPreedit();
     moveCursor(position, keepAnchor);
+}
+
+qsizetype BodyEdit::outsidePair(qsizetype position, bool forward) const
+{
+    position = std::clamp<qsizetype>(position, 0, content.size());
+    if (position > 0 && position < content.size() && body().at(position).isLowSurrogate()
+        && body().at(position - 1).isHighSurrogate())
+        position += forward ? 1 : -1;
+    return position;
 }
 
 void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
 {
-    const qsizetype size = content.size();
-    anchor = std::clamp<qsizetype>(anchorAt, 0, size);
+    commitPreedit();
+    select(anchorAt, cursorAt);
+}
+
+void BodyEdit::select(qsizetype anchorAt, qsizetype cursorAt)
+{
+    anchor = outsidePair(anchorAt, anchorAt > cursorAt);
     moveCursor(cursorAt, true);
-    if (QAccessible::isActive()) {
-        QAccessibleTextSelectionEvent selected(this, int(std::min(cursor, anchor)), int(std::max(cursor, anchor)));
-        QAccessible::updateAccessibility(&selected);
-    }
 }
 
 void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
 {
-    position = std::clamp<qsizetype>(position, 0, content.size());
     // Never between the halves of a surrogate pair.
-    if (position > 0 && position < content.size() && body().at(position).isLowSurrogate()
-        && body().at(position - 1).isHighSurrogate())
-        position += position > cursor ? 1 : -1;
+    position = outsidePair(position, position > cursor);
     const bool selectionBefore = hasSelection();
     const qsizetype anchorBefore = anchor;
     const bool moved = position != cursor || upstream != upstreamCursor;
@@ -357,8 +368,13 @@ void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
             QAccessible::updateAccessibility(&event);
         }
     }
-    if (selectionBefore != hasSelection() || (hasSelection() && (moved || anchor != anchorBefore)))
+    if (selectionBefore != hasSelection() || (hasSelection() && (moved || anchor != anchorBefore))) {
         Q_EMIT selectionChanged();
+        if (QAccessible::isActive()) {
+            QAccessibleTextSelectionEvent selected(this, int(std::min(cursor, anchor)), int(std::max(cursor, anchor)));
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
     showCursorRow();
     viewport()->update();
     restartBlink();
@@ -379,13 +395,20 @@ int BodyEdit::visibleRows() const
 
 BodyLayout::Row BodyEdit::cursorRow()
 {
-    if (!layout.preeditText().isEmpty())
-        return layout.rowOf(cursor + preeditCursor, false);
+    if (!layout.preeditText().isEmpty()) {
+        const qsizetype line = content.lineOf(cursor);
+        return layout.rowOfDisplay(line, cursor - content.lineStart(line) + preeditCursor, false);
+    }
     return layout.rowOf(cursor, upstreamCursor);
 }
 
 void BodyEdit::updateScrollBar()
 {
+    // The last row never goes above the bottom of the view.
+    top = layout.existing(top);
+    const BodyLayout::Row lastTop = layout.lastTop(visibleRows());
+    if (before(lastTop, top))
+        top = lastTop;
     QScrollBar *bar = verticalScrollBar();
     const QSignalBlocker blocker(bar);
     const qint64 rows = layout.rowCount();
@@ -547,13 +570,12 @@ void BodyEdit::paintEvent(QPaintEvent *event)
 QRect BodyEdit::characterRect(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, content.size());
-    const bool upstream = position == cursor && upstreamCursor;
-    const BodyLayout::Row row = layout.rowOf(position, upstream);
-    const qsizetype line = row.line;
-    const BodyLayout::Span extent = layout.span(row);
+    const qsizetype line = content.lineOf(position);
     qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
     if (position == cursor && !layout.preeditText().isEmpty())
         at += preeditCursor;
+    const BodyLayout::Row row = layout.rowOfDisplay(line, at, position == cursor && upstreamCursor);
+    const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
     const QTextLine text = rowLayout->lineAt(0);
     const int offset = int(at - extent.start);
@@ -562,6 +584,18 @@ QRect BodyEdit::characterRect(qsizetype position)
     const qreal y = documentMargin + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
     return QRectF(documentMargin + std::min(x, next), y, std::max<qreal>(1, std::abs(next - x)), layout.rowHeight())
         .toAlignedRect();
+}
+
+std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, content.size());
+    const BodyLayout::Row row = layout.rowOf(position, false);
+    const BodyLayout::Span extent = layout.span(row);
+    const qsizetype lineStart = content.lineStart(row.line);
+    qsizetype end = lineStart + layout.fromDisplay(row.line, extent.end);
+    if (layout.isLastOfLine(row) && row.line + 1 < content.lineCount())
+        ++end;
+    return {lineStart + layout.fromDisplay(row.line, extent.start), end};
 }
 
 qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream)
@@ -580,7 +614,10 @@ qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
         *upstreamOut = false;
     top = layout.existing(top);
     BodyLayout::Row row = top;
+    // The margins belong to the rows next to them.
     int rows = int(std::floor(double(point.y() - documentMargin) / layout.rowHeight()));
+    if (point.y() >= 0)
+        rows = std::max(0, rows);
     for (; rows > 0; --rows) {
         const BodyLayout::Row next = layout.next(row);
         if (next == row)
@@ -671,7 +708,7 @@ void BodyEdit::selectWordAt(qsizetype position)
     const qsizetype line = content.lineOf(position);
     const qsizetype start = content.lineStart(line);
     const qsizetype end = content.lineEnd(line);
-    const qsizetype from = std::max(start, position - nearby);
+    const qsizetype from = outsidePair(std::max(start, position - nearby), false);
     const QString around = body().mid(from, std::min(end, position + nearby) - from);
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, around);
     words.setPosition(int(position - from));
@@ -820,6 +857,8 @@ bool BodyEdit::handleKey(QKeyEvent *e)
             for (int i = 0; i < rows; ++i)
                 top = down ? layout.next(top) : layout.previous(top);
             verticalMove(down ? rows : -rows, how == 2);
+            showCursorRow();
+            viewport()->update();
         } else {
             const QString typed = e->text();
             if (typed.isEmpty() || !typed.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
@@ -851,6 +890,9 @@ void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
             replace(from, to, event->commitString(), EditKind::Typing);
         }
     }
+    // As in Qt's text boxes, composing over a selection replaces it.
+    if (!event->preeditString().isEmpty() && hasSelection())
+        replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Typing);
     preeditCursor = int(event->preeditString().size());
     preeditCursorVisible = true;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
@@ -862,7 +904,7 @@ void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
             if (format.isValid())
                 preeditFormats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
-            setSelection(base + attribute.start, base + attribute.start + attribute.length);
+            select(base + attribute.start, base + attribute.start + attribute.length);
         }
     }
     preeditCursor = std::clamp(preeditCursor, 0, int(event->preeditString().size()));
@@ -1052,7 +1094,7 @@ void BodyEdit::offerSelection()
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!hasSelection() || !clipboard->supportsSelection())
         return;
-    settleSelectionOffer();
+    // The offer replaced is deleted by the clipboard unread: nothing to copy.
     selectionOffer = new SelectionOffer(body(), std::min(cursor, anchor), std::max(cursor, anchor));
     clipboard->setMimeData(selectionOffer, QClipboard::Selection);
 }

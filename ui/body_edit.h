@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -58,6 +59,9 @@ public:
     QRect characterRect(qsizetype position);
     qsizetype positionAt(QPoint point, bool *upstream = nullptr);
     void ensureVisible(qsizetype position);
+    // The row on screen that holds `position`, as [start, end) of the body;
+    // the last row of a line ends after its line feed.
+    std::pair<qsizetype, qsizetype> rowBounds(qsizetype position);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     QSize sizeHint() const override;
@@ -110,6 +114,8 @@ private:
     void typeText(const QString &typed);
     void eraseTo(qsizetype position);
     void moveCursor(qsizetype position, bool keepAnchor, bool upstream = false);
+    void select(qsizetype anchorAt, qsizetype cursorAt);
+    qsizetype outsidePair(qsizetype position, bool forward) const;
     bool handleKey(QKeyEvent *event);
     qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;

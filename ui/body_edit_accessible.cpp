@@ -152,8 +152,12 @@ private:
         const qsizetype lineStart = content.lineStart(line);
         const qsizetype lineEnd = content.lineEnd(line);
         const qsizetype withBreak = line + 1 < content.lineCount() ? lineEnd + 1 : lineEnd;
-        if (type == QAccessible::ParagraphBoundary || type == QAccessible::LineBoundary)
+        if (type == QAccessible::ParagraphBoundary)
             return {int(lineStart), int(withBreak)};
+        if (type == QAccessible::LineBoundary) {
+            const auto [rowStart, rowEnd] = box()->rowBounds(offset);
+            return {int(rowStart), int(rowEnd)};
+        }
         if (offset == lineEnd)
             return {int(lineEnd), int(withBreak)};
         const qsizetype from = std::max(lineStart, qsizetype(offset) - nearby);

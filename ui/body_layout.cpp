@@ -240,6 +240,14 @@ void BodyLayout::completeRegion(qsizetype line, qsizetype region)
 
 void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)
 {
+    // The box ends a composition before it changes the text; one left over
+    // would stand at a place that may no longer exist.
+    if (preeditLine >= 0) {
+        wraps.erase(preeditLine);
+        preedit.clear();
+        preeditLine = -1;
+        preeditOffset = 0;
+    }
     const qsizetype first = change.firstLine;
     if (change.linesRemoved == 0 && change.linesAdded == 0) {
         const auto found = wraps.find(first);
@@ -324,7 +332,12 @@ BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
 BodyLayout::Row BodyLayout::rowOf(qsizetype position, bool upstream)
 {
     const qsizetype line = text.lineOf(position);
-    const qsizetype offset = toDisplay(line, position - text.lineStart(line));
+    return rowOfDisplay(line, toDisplay(line, position - text.lineStart(line)), upstream);
+}
+
+BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset, bool upstream)
+{
+    offset = std::clamp<qsizetype>(offset, 0, displayLength(line));
     const qsizetype count = regionCount(line);
     qsizetype k = std::min(offset / regionSize, count - 1);
     if (k > 0 && offset < regionStart(line, k))
@@ -399,6 +412,14 @@ BodyLayout::Row BodyLayout::existing(const Row &row)
     while (!known.complete && std::size_t(row.row) >= known.starts.size())
         extend(line, region);
     return {line, region, std::min(row.row, qsizetype(known.starts.size()) - 1)};
+}
+
+BodyLayout::Row BodyLayout::lastTop(int rows)
+{
+    Row top = lastOf(text.lineCount() - 1);
+    for (int i = 1; i < rows; ++i)
+        top = previous(top);
+    return top;
 }
 
 BodyLayout::Row BodyLayout::lastOf(qsizetype line)

@@ -65,6 +65,9 @@ public:
     qint64 indexOf(const Row &row);
     Row rowAtIndex(qint64 index);
     Row rowOf(qsizetype position, bool upstream);
+    Row rowOfDisplay(qsizetype line, qsizetype offset, bool upstream);
+    // The last row that can stand at the top with `rows` rows shown.
+    Row lastTop(int rows);
     Span span(const Row &row);
     bool isLastOfLine(const Row &row);
     // Each returns `row` itself at either end of the text.

@@ -53,6 +53,12 @@ private Q_SLOTS:
     void keysMoveAndEditAsInQtsOwnBox();
     void pageKeysMoveByTheRowsShown();
     void inputMethodTextIsShownInPlaceAndTypedOnCommit();
+    void compositionIsShownWhereItIsComposed_data();
+    void compositionIsShownWhereItIsComposed();
+    void editsDuringCompositionKeepBodyAndRows_data();
+    void editsDuringCompositionKeepBodyAndRows();
+    void theViewNeverScrollsPastTheEnd_data();
+    void theViewNeverScrollsPastTheEnd();
     void mouseClicksAndDragsSelect();
     void contextMenuOffersTheEditsInJapanese();
     void accessibilitySeesTheTextCursorAndSelection();
@@ -485,6 +491,129 @@ void BodyEditTest::inputMethodTextIsShownInPlaceAndTypedOnCommit()
     QCOMPARE(box.body(), QString::fromUtf8("a日本語b"));
 }
 
+void BodyEditTest::compositionIsShownWhereItIsComposed_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("composing");
+
+    const QString kana = QString::fromUtf8("にほんごのにゅうりょくをしています");
+    QTest::newRow("end of a line with lines after it, one row shown")
+        << QStringLiteral("ab\ncd\nef") << 2 << QSize(165, 20) << kana;
+    QTest::newRow("the middle of a long line, wrapping")
+        << QStringLiteral("x").repeated(400) << 150 << QSize(170, 60) << kana.repeated(3);
+    QTest::newRow("a line of its own at the end") << QStringLiteral("abc\n") << 4 << QSize(165, 20) << kana;
+}
+
+// The caret of a composition, and the input method's candidates with it,
+// stand where the composed text is shown, however far it wraps.
+void BodyEditTest::compositionIsShownWhereItIsComposed()
+{
+    QFETCH(QString, body);
+    QFETCH(int, position);
+    QFETCH(QSize, size);
+    QFETCH(QString, composing);
+
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(size);
+    prepare(box, body);
+    box.setCursorPosition(position);
+    for (const int at : {0, int(composing.size() / 2), int(composing.size())}) {
+        QInputMethodEvent preedit(composing, {{QInputMethodEvent::Cursor, at, 1, {}}});
+        QCoreApplication::sendEvent(&box, &preedit);
+        const QRect caret = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(-box.viewport()->pos());
+        QVERIFY2(box.viewport()->rect().contains(caret.center()), "the caret is in view");
+        QCOMPARE(box.positionAt(caret.center()), qsizetype(position));
+        QCOMPARE(box.body(), body);
+    }
+}
+
+void BodyEditTest::editsDuringCompositionKeepBodyAndRows_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("cut of a selection over a break") << QStringLiteral("cut");
+    QTest::newRow("select all") << QStringLiteral("select all");
+    QTest::newRow("the cursor moved to another line") << QStringLiteral("move");
+    QTest::newRow("a paste") << QStringLiteral("paste");
+    QTest::newRow("undo") << QStringLiteral("undo");
+}
+
+// Whatever ends a composition, the body is what was typed and committed and
+// the rows are those of a box that was given that body at once.
+void BodyEditTest::editsDuringCompositionKeepBodyAndRows()
+{
+    QFETCH(QString, action);
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(120, 60);
+    prepare(box, QStringLiteral("ab\ncd\n") + QStringLiteral("long line ").repeated(12));
+    QTest::keyClicks(&box, QStringLiteral("z"));
+    box.setSelection(1, 4);
+    QInputMethodEvent preedit(QStringLiteral("xy"), {});
+    QCoreApplication::sendEvent(&box, &preedit);
+    QCOMPARE(box.hasSelection(), false); // composing replaced the selection
+    if (action == QLatin1String("cut")) {
+        box.setSelection(0, 3);
+        box.cut();
+    } else if (action == QLatin1String("select all")) {
+        box.selectAll();
+    } else if (action == QLatin1String("move")) {
+        box.setCursorPosition(box.body().size() - 3);
+    } else if (action == QLatin1String("paste")) {
+        paste(box, QStringLiteral("P\nQ"));
+    } else {
+        box.undo();
+    }
+    QInputMethodEvent again(QStringLiteral("にほ"), {});
+    QCoreApplication::sendEvent(&box, &again);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("!"));
+    QCoreApplication::sendEvent(&box, &commit);
+
+    BodyEdit fresh;
+    fresh.setFont(bodyFont());
+    fresh.resize(box.size());
+    prepare(fresh, box.body());
+    QCOMPARE(box.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
+    QVERIFY(box.body().contains(QLatin1Char('!')));
+    QVERIFY(!box.body().contains(QString::fromUtf8("にほ")));
+}
+
+void BodyEditTest::theViewNeverScrollsPastTheEnd_data()
+{
+    QTest::addColumn<KeyPresses>("keys");
+    QTest::addColumn<QSize>("resized");
+    QTest::newRow("page down on the last row") << KeyPresses{{Qt::Key_End, Qt::ControlModifier},
+                                                             {Qt::Key_PageDown, Qt::NoModifier}}
+                                               << QSize();
+    QTest::newRow("page down in the last page") << KeyPresses{{Qt::Key_End, Qt::ControlModifier},
+                                                              {Qt::Key_Up, Qt::NoModifier},
+                                                              {Qt::Key_PageDown, Qt::NoModifier}}
+                                                << QSize();
+    QTest::newRow("a taller box at the end") << KeyPresses{{Qt::Key_End, Qt::ControlModifier}} << QSize(170, 200);
+}
+
+void BodyEditTest::theViewNeverScrollsPastTheEnd()
+{
+    QFETCH(KeyPresses, keys);
+    QFETCH(QSize, resized);
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(170, 60);
+    prepare(box, QStringLiteral("line\n").repeated(100) + QStringLiteral("last"));
+    for (const auto &[key, modifiers] : keys)
+        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (resized.isValid())
+        box.resize(resized);
+    QScrollBar *bar = box.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    const QRect last = box.characterRect(box.body().size());
+    QVERIFY(box.viewport()->rect().contains(last));
+    QVERIFY(box.viewport()->rect().bottom() - last.bottom() < last.height() + 4);
+}
+
 void BodyEditTest::mouseClicksAndDragsSelect()
 {
     BodyEdit box;
@@ -512,6 +641,17 @@ void BodyEditTest::mouseClicksAndDragsSelect()
     QCoreApplication::sendEvent(box.viewport(), &move);
     QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, to);
     QCOMPARE(box.selectedText(), QStringLiteral("second"));
+
+    // The margin above the first row shown belongs to it.
+    {
+        BodyEdit tall;
+        tall.resize(170, 60);
+        prepare(tall, QStringLiteral("row\n").repeated(80));
+        tall.verticalScrollBar()->setValue(50);
+        QTest::mouseClick(tall.viewport(), Qt::LeftButton, {}, QPoint(2, 1));
+        QCOMPARE(tall.cursorPosition(), 50 * 4);
+        QCOMPARE(tall.verticalScrollBar()->value(), 50);
+    }
 
     // Past the last row is the end of the text.
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(5, box.viewport()->height() - 2));
