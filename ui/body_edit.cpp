@@ -567,7 +567,8 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     layout.keepOnly(top.line, row.line);
 }
 
-QRect BodyEdit::characterRect(qsizetype position)
+// The character's cell, or the caret's line before it when `caret`.
+QRect BodyEdit::cell(qsizetype position, bool caret)
 {
     position = std::clamp<qsizetype>(position, 0, content.size());
     const qsizetype line = content.lineOf(position);
@@ -580,10 +581,20 @@ QRect BodyEdit::characterRect(qsizetype position)
     const QTextLine text = rowLayout->lineAt(0);
     const int offset = int(at - extent.start);
     const qreal x = text.cursorToX(offset);
-    const qreal next = offset < text.textLength() ? text.cursorToX(offset + 1) : x + 1;
+    const qreal next = !caret && offset < text.textLength() ? text.cursorToX(offset + 1) : x + 1;
     const qreal y = documentMargin + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
     return QRectF(documentMargin + std::min(x, next), y, std::max<qreal>(1, std::abs(next - x)), layout.rowHeight())
         .toAlignedRect();
+}
+
+QRect BodyEdit::characterRect(qsizetype position)
+{
+    return cell(position, false);
+}
+
+QRect BodyEdit::caretRect(qsizetype position)
+{
+    return cell(position, true);
 }
 
 std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
@@ -944,9 +955,9 @@ QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImEnabled:
         return isEnabled();
     case Qt::ImCursorRectangle:
-        return self->characterRect(cursor).translated(offset);
+        return self->caretRect(cursor).translated(offset);
     case Qt::ImAnchorRectangle:
-        return self->characterRect(anchor).translated(offset);
+        return self->caretRect(anchor).translated(offset);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
@@ -1114,7 +1125,7 @@ void BodyEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
-        at = viewport()->mapToGlobal(characterRect(cursor).bottomLeft());
+        at = viewport()->mapToGlobal(caretRect(cursor).bottomLeft());
     menu->popup(at);
 }
 

@@ -57,6 +57,7 @@ public:
 
     // In viewport coordinates; for the input method and accessibility.
     QRect characterRect(qsizetype position);
+    QRect caretRect(qsizetype position);
     qsizetype positionAt(QPoint point, bool *upstream = nullptr);
     void ensureVisible(qsizetype position);
     // The row on screen that holds `position`, as [start, end) of the body;
@@ -125,6 +126,7 @@ private:
     void selectLineAt(qsizetype position);
     qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream);
     qreal cursorX();
+    QRect cell(qsizetype position, bool caret);
     BodyLayout::Row cursorRow();
     QPoint margins() const;
     int visibleRows() const;

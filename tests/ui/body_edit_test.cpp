@@ -52,6 +52,8 @@ private Q_SLOTS:
     void keysMoveAndEditAsInQtsOwnBox_data();
     void keysMoveAndEditAsInQtsOwnBox();
     void pageKeysMoveByTheRowsShown();
+    void cursorStandsWhereQtsOwnBoxShowsIt_data();
+    void cursorStandsWhereQtsOwnBoxShowsIt();
     void inputMethodTextIsShownInPlaceAndTypedOnCommit();
     void compositionIsShownWhereItIsComposed_data();
     void compositionIsShownWhereItIsComposed();
@@ -450,6 +452,45 @@ void BodyEditTest::pageKeysMoveByTheRowsShown()
     QTest::keyClick(&box, Qt::Key_PageUp);
     QCOMPARE(box.cursorPosition(), 5 * page);
     QCOMPARE(box.verticalScrollBar()->value(), page);
+}
+
+void BodyEditTest::cursorStandsWhereQtsOwnBoxShowsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    const QString hebrew = QString::fromUtf8("שלום עולם abc");
+    QTest::newRow("right to left, at its start") << hebrew << 0;
+    QTest::newRow("right to left, in its Latin run") << hebrew << 11;
+    QTest::newRow("left to right with a Hebrew word") << QString::fromUtf8("abc שלום def") << 6;
+    QTest::newRow("Japanese") << QString::fromUtf8("日本語のテキスト") << 3;
+    QTest::newRow("the second row of a wrapped line") << QStringLiteral("wrapping ").repeated(6) << 30;
+    QTest::newRow("the start of the second line") << QStringLiteral("ab\ncd") << 3;
+}
+
+// Alignment, bidi and row positions: the caret is drawn where Qt's own box
+// (wrapping anywhere, like this one) draws it.
+void BodyEditTest::cursorStandsWhereQtsOwnBoxShowsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    qts.setWordWrapMode(QTextOption::WrapAnywhere);
+    qts.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
+        edit->setFont(bodyFont());
+        edit->resize(170, 120);
+    }
+    prepare(box, text);
+    prepare(qts, text);
+    box.setCursorPosition(position);
+    placeCursor(qts, position, position);
+    const QRect ours = box.caretRect(position);
+    const QRect theirs = qts.cursorRect();
+    QVERIFY2(std::abs(ours.left() - theirs.left()) <= 1,
+             QByteArray::number(ours.left()) + " against Qt's " + QByteArray::number(theirs.left()));
+    QVERIFY2(std::abs(ours.top() - theirs.top()) <= 1,
+             QByteArray::number(ours.top()) + " against Qt's " + QByteArray::number(theirs.top()));
 }
 
 void BodyEditTest::inputMethodTextIsShownInPlaceAndTypedOnCommit()
