@@ -55,4 +55,16 @@ clipboard 60 >"$E2E_TMP/big.got" || fail "64 MiB body: could not read the tag"
 cmp -s "$E2E_TMP/big.got" "$E2E_TMP/big.want" \
     || fail "64 MiB body: got $(stat -c %s "$E2E_TMP/big.got") bytes, expected $(stat -c %s "$E2E_TMP/big.want")"
 
+# 8 MiB without a line break, then a key at each end of it: the long line
+# is laid out a piece at a time, and every character still reaches the tag.
+head -c $(( 8 << 20 )) /dev/zero | tr '\0' 'w' >"$E2E_TMP/line"
+{ printf '<FONT>A'; cat "$E2E_TMP/line"; printf 'Z</FONT>'; } >"$E2E_TMP/line.want"
+offer_file "$E2E_TMP/line" 60
+paste_offer "$MAIN" $BODY_EDIT 60
+xdotool key --clearmodifiers ctrl+End Z ctrl+Home A
+make_tag 60
+clipboard 60 >"$E2E_TMP/line.got" || fail "8 MiB line: could not read the tag"
+cmp -s "$E2E_TMP/line.got" "$E2E_TMP/line.want" \
+    || fail "8 MiB line: got $(stat -c %s "$E2E_TMP/line.got") bytes, expected $(stat -c %s "$E2E_TMP/line.want")"
+
 echo "odd input: the clipboard carries what the text box holds passed"
