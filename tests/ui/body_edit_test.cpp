@@ -112,6 +112,22 @@ void placeCursor(QPlainTextEdit &box, int anchor, int position)
     box.setTextCursor(at);
 }
 
+// The box and Qt's own one alike: wrapping anywhere in the same font and
+// size, holding `text`, the cursor at `position`.
+void prepareSideBySide(BodyEdit &box, QPlainTextEdit &qts, const QString &text, int position)
+{
+    qts.setWordWrapMode(QTextOption::WrapAnywhere);
+    qts.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
+        edit->setFont(bodyFont());
+        edit->resize(170, 120);
+    }
+    prepare(box, text);
+    prepare(qts, text);
+    box.setCursorPosition(position);
+    placeCursor(qts, position, position);
+}
+
 // The rows of one line, by their lengths, as the layout gives them.
 QList<qsizetype> rowsOf(BodyLayout &layout, qsizetype line)
 {
@@ -410,16 +426,7 @@ void BodyEditTest::keysMoveAndEditAsInQtsOwnBox()
 
     BodyEdit box;
     QPlainTextEdit qts;
-    qts.setWordWrapMode(QTextOption::WrapAnywhere);
-    qts.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
-        edit->setFont(bodyFont());
-        edit->resize(170, 120);
-    }
-    prepare(box, text);
-    prepare(qts, text);
-    box.setCursorPosition(position);
-    placeCursor(qts, position, position);
+    prepareSideBySide(box, qts, text, position);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const auto [key, modifiers] = keys[i];
         QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -475,16 +482,7 @@ void BodyEditTest::cursorStandsWhereQtsOwnBoxShowsIt()
     QFETCH(int, position);
     BodyEdit box;
     QPlainTextEdit qts;
-    qts.setWordWrapMode(QTextOption::WrapAnywhere);
-    qts.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
-        edit->setFont(bodyFont());
-        edit->resize(170, 120);
-    }
-    prepare(box, text);
-    prepare(qts, text);
-    box.setCursorPosition(position);
-    placeCursor(qts, position, position);
+    prepareSideBySide(box, qts, text, position);
     const QRect ours = box.caretRect(position);
     const QRect theirs = qts.cursorRect();
     QVERIFY2(std::abs(ours.left() - theirs.left()) <= 1,
