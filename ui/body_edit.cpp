@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -100,6 +101,8 @@ BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), layout(conten
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setAttribute(Qt::WA_KeyCompression, false);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -552,6 +555,9 @@ void BodyEdit::paintEvent(QPaintEvent *event)
                 painter.fillRect(QRectF(origin.x() + (rightToLeft ? x - space : x), y, space, layout.rowHeight()),
                                  selected.background());
             }
+            if (dropCaret >= 0 && layout.rowOf(dropCaret, false) == row)
+                rowLayout->drawCursor(&painter, QPointF(origin.x(), y),
+                                      int(layout.toDisplay(row.line, dropCaret - lineStart) - extent.start), 1);
             if (drawCursor && row == caret) {
                 const qsizetype at = layout.preeditText().isEmpty()
                                          ? layout.toDisplay(row.line, cursor - lineStart)
@@ -714,7 +720,7 @@ qsizetype BodyEdit::previousPosition(qsizetype position, QTextLayout::CursorMode
     return from + around.previousCursorPosition(int(position - from), mode);
 }
 
-void BodyEdit::selectWordAt(qsizetype position)
+std::pair<qsizetype, qsizetype> BodyEdit::wordAt(qsizetype position) const
 {
     const qsizetype line = content.lineOf(position);
     const qsizetype start = content.lineStart(line);
@@ -730,14 +736,24 @@ void BodyEdit::selectWordAt(qsizetype position)
         wordEnd = around.size();
     if (wordStart < 0)
         wordStart = 0;
-    setSelection(from + wordStart, from + wordEnd);
+    return {from + wordStart, from + wordEnd};
 }
 
-void BodyEdit::selectLineAt(qsizetype position)
+std::pair<qsizetype, qsizetype> BodyEdit::lineAt(qsizetype position) const
 {
     const qsizetype line = content.lineOf(position);
     const qsizetype end = content.lineEnd(line);
-    setSelection(content.lineStart(line), line + 1 < content.lineCount() ? end + 1 : end);
+    return {content.lineStart(line), line + 1 < content.lineCount() ? end + 1 : end};
+}
+
+// From the word or line first clicked to the one under the pointer.
+void BodyEdit::extendByUnit(qsizetype position)
+{
+    const auto [from, to] = unit == Unit::Words ? wordAt(position) : lineAt(position);
+    if (from < firstUnit.first)
+        select(firstUnit.second, from);
+    else
+        select(firstUnit.first, std::max(to, firstUnit.second));
 }
 
 // --- keys ----------------------------------------------------------------
@@ -998,13 +1014,22 @@ void BodyEdit::mousePressEvent(QMouseEvent *event)
             moveCursor(positionAt(point), false);
         return;
     }
+    unit = Unit::Characters;
+    bool upstream = false;
+    const qsizetype position = positionAt(point, &upstream);
     if (tripleClickTimer.isActive()
         && (point - tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
-        selectLineAt(positionAt(point));
+        unit = Unit::Lines;
+        firstUnit = lineAt(position);
+        select(firstUnit.first, firstUnit.second);
         tripleClickTimer.stop();
+    } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && std::min(cursor, anchor) <= position
+               && position < std::max(cursor, anchor)) {
+        // A press in the selection may begin a drag of it.
+        dragPending = true;
+        pressPoint = point;
+        return;
     } else {
-        bool upstream = false;
-        const qsizetype position = positionAt(point, &upstream);
         moveCursor(position, event->modifiers() & Qt::ShiftModifier, upstream);
     }
     selecting = true;
@@ -1017,17 +1042,27 @@ void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     commitPreedit();
+    dragPending = false;
     tripleClickPoint = event->position().toPoint();
     tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    selectWordAt(positionAt(tripleClickPoint));
+    unit = Unit::Words;
+    firstUnit = wordAt(positionAt(tripleClickPoint));
+    select(firstUnit.first, firstUnit.second);
     selecting = true;
 }
 
 void BodyEdit::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint point = event->position().toPoint();
+    if (dragPending && (event->buttons() & Qt::LeftButton)) {
+        if ((point - pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            dragPending = false;
+            startDrag();
+        }
+        return;
+    }
     if (!selecting || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint point = event->position().toPoint();
     const QRect inside = viewport()->rect();
     if (point.y() < inside.top() || point.y() > inside.bottom()) {
         if (!dragScrollTimer.isActive())
@@ -1038,13 +1073,22 @@ void BodyEdit::mouseMoveEvent(QMouseEvent *event)
     const QPoint clamped(point.x(), std::clamp(point.y(), inside.top(), inside.bottom()));
     bool upstream = false;
     const qsizetype position = positionAt(clamped, &upstream);
-    moveCursor(position, true, upstream);
+    if (unit == Unit::Characters)
+        moveCursor(position, true, upstream);
+    else
+        extendByUnit(position);
 }
 
 void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     dragScrollTimer.stop();
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && dragPending) {
+        // Pressed in the selection and let go in place: a plain click.
+        dragPending = false;
+        bool upstream = false;
+        const qsizetype position = positionAt(pressPoint, &upstream);
+        moveCursor(position, false, upstream);
+    } else if (event->button() == Qt::LeftButton) {
         selecting = false;
         offerSelection();
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
@@ -1063,7 +1107,11 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         const bool up = point.y() < 0;
         top = up ? layout.previous(top) : layout.next(top);
         updateScrollBar();
-        moveCursor(positionAt(QPoint(point.x(), up ? 0 : viewport()->height() - 1)), true);
+        const qsizetype position = positionAt(QPoint(point.x(), up ? 0 : viewport()->height() - 1));
+        if (unit == Unit::Characters)
+            moveCursor(position, true);
+        else
+            extendByUnit(position);
     } else if (event->timerId() == tripleClickTimer.timerId()) {
         tripleClickTimer.stop();
     } else {
@@ -1117,6 +1165,79 @@ void BodyEdit::settleSelectionOffer()
     if (!selectionOffer->settle())
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
     selectionOffer = nullptr;
+}
+
+void BodyEdit::startDrag()
+{
+    auto *data = new QMimeData;
+    data->setText(selectedText());
+    QDrag drag(this);
+    drag.setMimeData(data);
+    droppedOnItself = false;
+    const Qt::DropAction done = drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // Moved into another program: the text leaves this one.
+    if (done == Qt::MoveAction && !droppedOnItself && hasSelection())
+        replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
+}
+
+void BodyEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dragMoveEvent(event);
+}
+
+void BodyEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    const qsizetype at = positionAt(event->position().toPoint());
+    // Onto the dragged text itself nothing happens.
+    if (event->source() == this && hasSelection() && std::min(cursor, anchor) < at && at < std::max(cursor, anchor)) {
+        event->ignore();
+        dropCaret = -1;
+    } else {
+        event->acceptProposedAction();
+        dropCaret = at;
+    }
+    viewport()->update();
+}
+
+void BodyEdit::dragLeaveEvent(QDragLeaveEvent *)
+{
+    dropCaret = -1;
+    viewport()->update();
+}
+
+void BodyEdit::dropEvent(QDropEvent *event)
+{
+    dropCaret = -1;
+    commitPreedit();
+    QString text = event->mimeData()->text();
+    qsizetype at = positionAt(event->position().toPoint());
+    if (text.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+        const qsizetype from = std::min(cursor, anchor);
+        const qsizetype to = std::max(cursor, anchor);
+        if (from < at && at < to) {
+            event->ignore();
+            return;
+        }
+        replace(from, to, {}, EditKind::Other);
+        if (at >= to)
+            at -= to - from;
+        droppedOnItself = true;
+    }
+    BodyText::normalizeBreaks(text);
+    moveCursor(at, false);
+    replace(at, at, text, EditKind::Other);
+    select(at, at + text.size());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void BodyEdit::contextMenuEvent(QContextMenuEvent *event)

@@ -93,6 +93,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
@@ -101,6 +105,9 @@ protected:
 
 private:
     enum class EditKind { Typing, Erasing, Other };
+    // What a drag with the button held selects by: after a double click
+    // whole words, after a triple click whole lines.
+    enum class Unit { Characters, Words, Lines };
     struct Edit {
         qsizetype from;
         QString removed;
@@ -122,8 +129,10 @@ private:
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     void verticalMove(qsizetype rows, bool keepAnchor);
     qsizetype rowStartOrEnd(bool end, bool *upstream);
-    void selectWordAt(qsizetype position);
-    void selectLineAt(qsizetype position);
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
+    std::pair<qsizetype, qsizetype> lineAt(qsizetype position) const;
+    void extendByUnit(qsizetype position);
+    void startDrag();
     qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream);
     qreal cursorX();
     QRect cell(qsizetype position, bool caret);
@@ -161,6 +170,12 @@ private:
     QPoint tripleClickPoint;
     QBasicTimer dragScrollTimer;
     bool selecting = false;
+    Unit unit = Unit::Characters;
+    std::pair<qsizetype, qsizetype> firstUnit; // the word or line clicked
+    bool dragPending = false; // pressed in the selection, not yet moved
+    QPoint pressPoint;
+    bool droppedOnItself = false;
+    qsizetype dropCaret = -1;
     QPointer<SelectionOffer> selectionOffer;
 };
 

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void theViewNeverScrollsPastTheEnd_data();
     void theViewNeverScrollsPastTheEnd();
     void mouseClicksAndDragsSelect();
+    void dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines();
+    void textDroppedFromElsewhereGoesWhereItIsDropped();
     void contextMenuOffersTheEditsInJapanese();
     void accessibilitySeesTheTextCursorAndSelection();
     void theEndOfAHugeBodyIsShownAndEditable_data();
@@ -695,6 +697,66 @@ void BodyEditTest::mouseClicksAndDragsSelect()
     // Past the last row is the end of the text.
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(5, box.viewport()->height() - 2));
     QCOMPARE(box.cursorPosition(), box.body().size());
+}
+
+void BodyEditTest::dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines()
+{
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(300, 80);
+    prepare(box, QStringLiteral("alpha beta gamma\nsecond line\nthird"));
+    const auto moveTo = [&](qsizetype position) {
+        const QPoint to = box.characterRect(position).center();
+        QMouseEvent move(QEvent::MouseMove, to, box.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(box.viewport(), &move);
+    };
+    const QPoint beta = box.characterRect(7).center();
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, beta);
+    moveTo(13); // inside "gamma"
+    QCOMPARE(box.selectedText(), QStringLiteral("beta gamma"));
+    moveTo(2); // back over "alpha": the word first clicked stays selected
+    QCOMPARE(box.selectedText(), QStringLiteral("alpha beta"));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, box.characterRect(2).center());
+
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, beta); // the third click
+    moveTo(20);
+    QCOMPARE(box.selectedText(), QStringLiteral("alpha beta gamma\nsecond line\n"));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, box.characterRect(20).center());
+
+    // A press in the selection let go in place is a plain click.
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.characterRect(9).center());
+    QVERIFY(!box.hasSelection());
+    QCOMPARE(box.cursorPosition(), 9);
+}
+
+void BodyEditTest::textDroppedFromElsewhereGoesWhereItIsDropped()
+{
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(300, 80);
+    prepare(box, QStringLiteral("one two"));
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("dropped\r\n"));
+    const QPoint at = box.characterRect(4).topLeft() + QPoint(1, 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(box.body(), QStringLiteral("one dropped\ntwo"));
+    QCOMPARE(box.selectedText(), QStringLiteral("dropped\n"));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.body(), QStringLiteral("one two"));
+
+    QMimeData picture;
+    picture.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    QDragEnterEvent notText(at, Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(box.viewport(), &notText);
+    QVERIFY(!notText.isAccepted());
 }
 
 void BodyEditTest::contextMenuOffersTheEditsInJapanese()
