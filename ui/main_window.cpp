@@ -55,7 +55,6 @@ MainWindow::MainWindow(QWidget *parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Zorvik"));
-    setWindowIcon(programIcon());
     resize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
@@ -269,6 +268,17 @@ void MainWindow::reset()
     clear_motion(tag.motion);
     // The colour button now shows no colour, so the next tag carries none.
     tag.color.clear();
+}
+
+// The icon is the window manager's to show, in the frame and the task bar:
+// it waits until the window has drawn itself once.
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!iconGiven) {
+        iconGiven = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(programIcon()); }, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

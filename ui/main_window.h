@@ -56,6 +56,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -73,6 +74,7 @@ private:
 
     TagState tag;
     QByteArray lastTagBytes;
+    bool iconGiven = false;
 
     // In the order they are created.
     ColorButton *colorButton = nullptr;

@@ -18,6 +18,14 @@ geometry=$(outer_geometry "$MAIN")
 # It went to X11 at once, without trying the absent Wayland display first.
 grep -qi wayland "$E2E_TMP/zorvik.log" && fail "tried Wayland: $(cat "$E2E_TMP/zorvik.log")"
 
+# The icon comes just after the first frame, in the three sizes drawn.
+has_icons() {
+    local icons
+    icons=$(xprop -id "$MAIN" _NET_WM_ICON) || return 1
+    for size in 16 32 48; do grep -q "Icon ($size x $size)" <<<"$icons" || return 1; done
+}
+wait_until 10 has_icons || fail "the main window has no icon of 16, 32 and 48 pixels"
+
 # A display that cannot be reached: one line naming it, status 1.
 set +e
 message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 timeout 20 "$ZORVIK" 2>&1 >/dev/null)
