@@ -407,11 +407,18 @@ BodyLayout::Row BodyEdit::cursorRow()
 
 void BodyEdit::updateScrollBar()
 {
-    // The last row never goes above the bottom of the view.
+    // The last row never goes above the bottom of the view. Only rows on
+    // screen are looked at: the end of a long line stays unlaid.
     top = layout.existing(top);
-    const BodyLayout::Row lastTop = layout.lastTop(visibleRows());
-    if (before(lastTop, top))
-        top = lastTop;
+    BodyLayout::Row row = top;
+    for (int shown = 1; shown < visibleRows(); ++shown) {
+        const BodyLayout::Row next = layout.next(row);
+        if (next == row) {
+            top = layout.lastTop(visibleRows());
+            break;
+        }
+        row = next;
+    }
     QScrollBar *bar = verticalScrollBar();
     const QSignalBlocker blocker(bar);
     const qint64 rows = layout.rowCount();
@@ -581,7 +588,8 @@ QRect BodyEdit::cell(qsizetype position, bool caret)
     qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
     if (position == cursor && !layout.preeditText().isEmpty())
         at += preeditCursor;
-    const BodyLayout::Row row = layout.rowOfDisplay(line, at, position == cursor && upstreamCursor);
+    const bool upstream = position == cursor && upstreamCursor && layout.preeditText().isEmpty();
+    const BodyLayout::Row row = layout.rowOfDisplay(line, at, upstream);
     const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
     const QTextLine text = rowLayout->lineAt(0);
@@ -621,6 +629,28 @@ qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *ups
     const auto rowLayout = layout.rowLayout(row);
     const int offset = rowLayout->lineAt(0).xToCursor(x);
     *upstream = offset == extent.end - extent.start && offset > 0 && !layout.isLastOfLine(row);
+    return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
+}
+
+// The character whose cell holds `point`, or the last of its row when the
+// point is past the row's text; `onIt` tells which.
+qsizetype BodyEdit::characterAt(QPoint point, bool *onIt)
+{
+    *onIt = false;
+    bool upstream = false;
+    const qsizetype position = positionAt(point, &upstream);
+    const BodyLayout::Row row = layout.rowOf(position, upstream);
+    const BodyLayout::Span extent = layout.span(row);
+    if (extent.end == extent.start)
+        return position;
+    const auto rowLayout = layout.rowLayout(row);
+    const QTextLine line = rowLayout->lineAt(0);
+    const qreal x = point.x() - documentMargin;
+    int offset = line.xToCursor(x, QTextLine::CursorOnCharacter);
+    offset = std::clamp(offset, 0, int(extent.end - extent.start) - 1);
+    const qreal from = line.cursorToX(offset);
+    const qreal to = line.cursorToX(offset + 1);
+    *onIt = std::min(from, to) <= x && x < std::max(from, to);
     return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
 }
 
@@ -727,11 +757,12 @@ std::pair<qsizetype, qsizetype> BodyEdit::wordAt(qsizetype position) const
     const qsizetype end = content.lineEnd(line);
     const qsizetype from = outsidePair(std::max(start, position - nearby), false);
     const QString around = body().mid(from, std::min(end, position + nearby) - from);
+    // The word that holds the character at `position`.
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, around);
     words.setPosition(int(position - from));
     qsizetype wordStart = words.isAtBoundary() ? words.position() : words.toPreviousBoundary();
     words.setPosition(int(position - from));
-    qsizetype wordEnd = words.toNextBoundary();
+    qsizetype wordEnd = position < end ? words.toNextBoundary() : position - from;
     if (wordEnd < 0)
         wordEnd = around.size();
     if (wordStart < 0)
@@ -746,9 +777,11 @@ std::pair<qsizetype, qsizetype> BodyEdit::lineAt(qsizetype position) const
     return {content.lineStart(line), line + 1 < content.lineCount() ? end + 1 : end};
 }
 
-// From the word or line first clicked to the one under the pointer.
-void BodyEdit::extendByUnit(qsizetype position)
+// From the word or line first clicked to the one under `point`.
+void BodyEdit::extendByUnit(QPoint point)
 {
+    bool onIt = false;
+    const qsizetype position = characterAt(point, &onIt);
     const auto [from, to] = unit == Unit::Words ? wordAt(position) : lineAt(position);
     if (from < firstUnit.first)
         select(firstUnit.second, from);
@@ -1023,9 +1056,8 @@ void BodyEdit::mousePressEvent(QMouseEvent *event)
         firstUnit = lineAt(position);
         select(firstUnit.first, firstUnit.second);
         tripleClickTimer.stop();
-    } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && std::min(cursor, anchor) <= position
-               && position < std::max(cursor, anchor)) {
-        // A press in the selection may begin a drag of it.
+    } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && pressedOnSelection(point)) {
+        // A press on the selected text may begin a drag of it.
         dragPending = true;
         pressPoint = point;
         return;
@@ -1046,7 +1078,8 @@ void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
     tripleClickPoint = event->position().toPoint();
     tripleClickTimer.start(QApplication::doubleClickInterval(), this);
     unit = Unit::Words;
-    firstUnit = wordAt(positionAt(tripleClickPoint));
+    bool onIt = false;
+    firstUnit = wordAt(characterAt(tripleClickPoint, &onIt));
     select(firstUnit.first, firstUnit.second);
     selecting = true;
 }
@@ -1076,7 +1109,7 @@ void BodyEdit::mouseMoveEvent(QMouseEvent *event)
     if (unit == Unit::Characters)
         moveCursor(position, true, upstream);
     else
-        extendByUnit(position);
+        extendByUnit(clamped);
 }
 
 void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -1107,11 +1140,16 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         const bool up = point.y() < 0;
         top = up ? layout.previous(top) : layout.next(top);
         updateScrollBar();
-        const qsizetype position = positionAt(QPoint(point.x(), up ? 0 : viewport()->height() - 1));
+        const QPoint edge(point.x(), up ? 0 : viewport()->height() - 1);
         if (unit == Unit::Characters)
-            moveCursor(position, true);
+            moveCursor(positionAt(edge), true);
         else
-            extendByUnit(position);
+            extendByUnit(edge);
+    } else if (event->timerId() == dropScrollTimer.timerId()) {
+        top = dropPoint.y() < viewport()->height() / 2 ? layout.previous(top) : layout.next(top);
+        updateScrollBar();
+        dropCaret = positionAt(dropPoint);
+        viewport()->update();
     } else if (event->timerId() == tripleClickTimer.timerId()) {
         tripleClickTimer.stop();
     } else {
@@ -1167,14 +1205,22 @@ void BodyEdit::settleSelectionOffer()
     selectionOffer = nullptr;
 }
 
+bool BodyEdit::pressedOnSelection(QPoint point)
+{
+    bool onIt = false;
+    const qsizetype at = characterAt(point, &onIt);
+    return onIt && std::min(cursor, anchor) <= at && at < std::max(cursor, anchor);
+}
+
 void BodyEdit::startDrag()
 {
     auto *data = new QMimeData;
     data->setText(selectedText());
-    QDrag drag(this);
-    drag.setMimeData(data);
+    // Qt deletes the drag once it is over, even if the box goes first.
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
     droppedOnItself = false;
-    const Qt::DropAction done = drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // Moved into another program: the text leaves this one.
     if (done == Qt::MoveAction && !droppedOnItself && hasSelection())
         replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
@@ -1193,25 +1239,30 @@ void BodyEdit::dragEnterEvent(QDragEnterEvent *event)
 void BodyEdit::dragMoveEvent(QDragMoveEvent *event)
 {
     const qsizetype at = positionAt(event->position().toPoint());
-    // Onto the dragged text itself nothing happens.
-    if (event->source() == this && hasSelection() && std::min(cursor, anchor) < at && at < std::max(cursor, anchor)) {
-        event->ignore();
-        dropCaret = -1;
+    event->acceptProposedAction();
+    dropCaret = at;
+    dropPoint = event->position().toPoint();
+    // Near the top or the bottom the view scrolls, to drop beyond it.
+    const int edge = int(layout.rowHeight());
+    if (dropPoint.y() < edge || dropPoint.y() >= viewport()->height() - edge) {
+        if (!dropScrollTimer.isActive())
+            dropScrollTimer.start(100, this);
     } else {
-        event->acceptProposedAction();
-        dropCaret = at;
+        dropScrollTimer.stop();
     }
     viewport()->update();
 }
 
 void BodyEdit::dragLeaveEvent(QDragLeaveEvent *)
 {
+    dropScrollTimer.stop();
     dropCaret = -1;
     viewport()->update();
 }
 
 void BodyEdit::dropEvent(QDropEvent *event)
 {
+    dropScrollTimer.stop();
     dropCaret = -1;
     commitPreedit();
     QString text = event->mimeData()->text();
@@ -1220,19 +1271,27 @@ void BodyEdit::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
+    BodyText::normalizeBreaks(text);
     if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+        // Moved within the box: one edit from the first place to the last,
+        // so one undo puts it back; onto itself, nothing changes.
         const qsizetype from = std::min(cursor, anchor);
         const qsizetype to = std::max(cursor, anchor);
-        if (from < at && at < to) {
-            event->ignore();
-            return;
-        }
-        replace(from, to, {}, EditKind::Other);
-        if (at >= to)
-            at -= to - from;
         droppedOnItself = true;
+        event->acceptProposedAction();
+        if (from <= at && at <= to)
+            return;
+        const QString moved = body().mid(from, to - from);
+        if (at < from) {
+            replace(at, to, moved + body().mid(at, from - at), EditKind::Other);
+            select(at, at + moved.size());
+        } else {
+            replace(from, at, body().mid(to, at - to) + moved, EditKind::Other);
+            select(at - moved.size(), at);
+        }
+        setFocus(Qt::MouseFocusReason);
+        return;
     }
-    BodyText::normalizeBreaks(text);
     moveCursor(at, false);
     replace(at, at, text, EditKind::Other);
     select(at, at + text.size());

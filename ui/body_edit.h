@@ -131,7 +131,9 @@ private:
     qsizetype rowStartOrEnd(bool end, bool *upstream);
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
     std::pair<qsizetype, qsizetype> lineAt(qsizetype position) const;
-    void extendByUnit(qsizetype position);
+    void extendByUnit(QPoint point);
+    qsizetype characterAt(QPoint point, bool *onIt);
+    bool pressedOnSelection(QPoint point);
     void startDrag();
     qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream);
     qreal cursorX();
@@ -176,6 +178,8 @@ private:
     QPoint pressPoint;
     bool droppedOnItself = false;
     qsizetype dropCaret = -1;
+    QPoint dropPoint;
+    QBasicTimer dropScrollTimer;
     QPointer<SelectionOffer> selectionOffer;
 };
 

@@ -21,10 +21,57 @@ constexpr qsizetype directionScan = 4096;
 
 } // namespace
 
+void BodyLayout::RowSums::rebuild(const std::vector<int> &rows)
+{
+    tree.assign(rows.size() + 1, 0);
+    for (std::size_t i = 1; i <= rows.size(); ++i) {
+        tree[i] += rows[i - 1];
+        const std::size_t parent = i + (i & (~i + 1));
+        if (parent <= rows.size())
+            tree[parent] += tree[i];
+    }
+}
+
+void BodyLayout::RowSums::add(qsizetype line, qint64 delta)
+{
+    for (std::size_t i = std::size_t(line) + 1; i < tree.size(); i += i & (~i + 1))
+        tree[i] += delta;
+}
+
+qint64 BodyLayout::RowSums::before(qsizetype line) const
+{
+    qint64 sum = 0;
+    for (std::size_t i = std::size_t(line); i > 0; i -= i & (~i + 1))
+        sum += tree[i];
+    return sum;
+}
+
+std::pair<qsizetype, qint64> BodyLayout::RowSums::lineAt(qint64 index) const
+{
+    std::size_t at = 0;
+    qint64 passed = 0;
+    std::size_t step = 1;
+    while (step * 2 < tree.size())
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        if (at + step < tree.size() && passed + tree[at + step] <= index) {
+            at += step;
+            passed += tree[at];
+        }
+    }
+    return {qsizetype(at), passed};
+}
+
+void BodyLayout::rebuildSums()
+{
+    sums.rebuild(lineRows);
+    totalRows = sums.before(qsizetype(lineRows.size()));
+}
+
 BodyLayout::BodyLayout(const BodyText &text) : text(text)
 {
     lineRows.assign(std::size_t(text.lineCount()), 1);
-    totalRows = text.lineCount();
+    rebuildSums();
 }
 
 void BodyLayout::setFont(const QFont &font, QPaintDevice *paintDevice)
@@ -54,7 +101,7 @@ void BodyLayout::dropLayouts()
     lineRows.resize(std::size_t(text.lineCount()));
     for (qsizetype line = 0; line < text.lineCount(); ++line)
         lineRows[std::size_t(line)] = estimateLine(line);
-    totalRows = std::accumulate(lineRows.begin(), lineRows.end(), qint64(0));
+    rebuildSums();
 }
 
 void BodyLayout::setPreedit(qsizetype position, const QString &composed)
@@ -194,8 +241,11 @@ void BodyLayout::recount(qsizetype line)
     const auto found = wraps.find(line);
     const int rows = found == wraps.end() ? estimateLine(line) : countRows(line, found->second);
     int &known = lineRows[std::size_t(line)];
-    totalRows += rows - known;
-    known = rows;
+    if (rows != known) {
+        sums.add(line, rows - known);
+        totalRows += rows - known;
+        known = rows;
+    }
 }
 
 bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
@@ -282,19 +332,16 @@ void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)
     }
     wraps = std::move(kept);
     const auto begin = lineRows.begin() + first;
-    totalRows -= std::accumulate(begin, begin + change.linesRemoved + 1, qint64(0));
     lineRows.erase(begin, begin + change.linesRemoved + 1);
     lineRows.insert(lineRows.begin() + first, std::size_t(change.linesAdded + 1), 0);
-    for (qsizetype line = first; line <= first + change.linesAdded; ++line) {
-        const int rows = estimateLine(line);
-        lineRows[std::size_t(line)] = rows;
-        totalRows += rows;
-    }
+    for (qsizetype line = first; line <= first + change.linesAdded; ++line)
+        lineRows[std::size_t(line)] = estimateLine(line);
+    rebuildSums();
 }
 
 qint64 BodyLayout::indexOf(const Row &row)
 {
-    qint64 index = std::accumulate(lineRows.begin(), lineRows.begin() + row.line, qint64(0));
+    qint64 index = sums.before(row.line);
     const Wraps &lineWraps = wrapsOf(row.line);
     for (qsizetype k = 0; k < row.region; ++k)
         index += regionRows(row.line, k, lineWraps.regions[std::size_t(k)]);
@@ -304,12 +351,8 @@ qint64 BodyLayout::indexOf(const Row &row)
 BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
 {
     index = std::clamp<qint64>(index, 0, totalRows - 1);
-    qsizetype line = 0;
-    const qsizetype lines = text.lineCount();
-    while (line + 1 < lines && index >= lineRows[std::size_t(line)]) {
-        index -= lineRows[std::size_t(line)];
-        ++line;
-    }
+    const qsizetype line = std::min(sums.lineAt(index).first, text.lineCount() - 1);
+    index -= sums.before(line);
     const qsizetype regions = regionCount(line);
     for (qsizetype k = 0; k < regions; ++k) {
         Region &region = wrapsOf(line).regions[std::size_t(k)];

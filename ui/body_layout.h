@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -114,7 +115,23 @@ private:
     qreal fontAscent = 0;
     double charsPerRow = 1;
 
+    // Rows before a line and the line at a row, in steps of log(lines):
+    // a Fenwick tree over the rows of each line.
+    class RowSums {
+    public:
+        void rebuild(const std::vector<int> &rows);
+        void add(qsizetype line, qint64 delta);
+        qint64 before(qsizetype line) const;
+        // The line holding row `index`, and the rows before it.
+        std::pair<qsizetype, qint64> lineAt(qint64 index) const;
+
+    private:
+        std::vector<qint64> tree{0};
+    };
+    void rebuildSums();
+
     std::vector<int> lineRows; // estimated where not laid out
+    RowSums sums;
     qint64 totalRows = 1;
     std::unordered_map<qsizetype, Wraps> wraps;
 

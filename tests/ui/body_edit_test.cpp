@@ -62,6 +62,8 @@ private Q_SLOTS:
     void theViewNeverScrollsPastTheEnd_data();
     void theViewNeverScrollsPastTheEnd();
     void mouseClicksAndDragsSelect();
+    void doubleClickSelectsTheWordQtsOwnBoxSelects_data();
+    void doubleClickSelectsTheWordQtsOwnBoxSelects();
     void dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines();
     void textDroppedFromElsewhereGoesWhereItIsDropped();
     void contextMenuOffersTheEditsInJapanese();
@@ -697,6 +699,30 @@ void BodyEditTest::mouseClicksAndDragsSelect()
     // Past the last row is the end of the text.
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(5, box.viewport()->height() - 2));
     QCOMPARE(box.cursorPosition(), box.body().size());
+}
+
+void BodyEditTest::doubleClickSelectsTheWordQtsOwnBoxSelects_data()
+{
+    QTest::addColumn<int>("character"); // of "hello world, foo"
+    QTest::addColumn<qreal>("across");  // where in its cell, 0 to 1; past 1 is past the line
+    QTest::newRow("left half of a letter") << 1 << 0.25;
+    QTest::newRow("right half of a word's last letter") << 4 << 0.75;
+    QTest::newRow("on a comma") << 11 << 0.5;
+    QTest::newRow("past the end of the line") << 15 << 3.0;
+}
+
+void BodyEditTest::doubleClickSelectsTheWordQtsOwnBoxSelects()
+{
+    QFETCH(int, character);
+    QFETCH(qreal, across);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, QStringLiteral("hello world, foo"), 0);
+    const QRect cell = box.characterRect(character);
+    const QPoint at(cell.left() + int(across * cell.width()), cell.center().y());
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(qts.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(box.selectedText(), qts.textCursor().selectedText());
 }
 
 void BodyEditTest::dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines()
