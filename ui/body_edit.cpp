@@ -239,7 +239,7 @@ void BodyEdit::replace(qsizetype from, qsizetype to, QString inserted, EditKind 
     BodyText::normalizeBreaks(inserted);
     if (from == to && inserted.isEmpty())
         return;
-    if (inserted.size() >= undoLimit) {
+    if (inserted.size() >= undoLimit && kind != EditKind::Move) {
         undoStack.clear();
         redoStack.clear();
     } else {
@@ -258,7 +258,7 @@ void BodyEdit::replace(qsizetype from, qsizetype to, QString inserted, EditKind 
         redoStack.clear();
     }
     apply(from, to, inserted);
-    mergeTyping = kind != EditKind::Other;
+    mergeTyping = kind == EditKind::Typing || kind == EditKind::Erasing;
 }
 
 void BodyEdit::apply(qsizetype from, qsizetype to, const QString &inserted)
@@ -637,12 +637,13 @@ qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *ups
 qsizetype BodyEdit::characterAt(QPoint point, bool *onIt)
 {
     *onIt = false;
-    bool upstream = false;
-    const qsizetype position = positionAt(point, &upstream);
-    const BodyLayout::Row row = layout.rowOf(position, upstream);
+    const std::optional<BodyLayout::Row> found = rowAtHeight(point.y());
+    if (!found)
+        return positionAt(point);
+    const BodyLayout::Row row = *found;
     const BodyLayout::Span extent = layout.span(row);
     if (extent.end == extent.start)
-        return position;
+        return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start);
     const auto rowLayout = layout.rowLayout(row);
     const QTextLine line = rowLayout->lineAt(0);
     const qreal x = point.x() - documentMargin;
@@ -654,30 +655,40 @@ qsizetype BodyEdit::characterAt(QPoint point, bool *onIt)
     return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
 }
 
-qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
+// The row at height `y`, if there is one: above the first row and below the
+// last there is none.
+std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y)
 {
-    bool upstream = false;
-    if (upstreamOut)
-        *upstreamOut = false;
     top = layout.existing(top);
     BodyLayout::Row row = top;
     // The margins belong to the rows next to them.
-    int rows = int(std::floor(double(point.y() - documentMargin) / layout.rowHeight()));
-    if (point.y() >= 0)
+    int rows = int(std::floor(double(y - documentMargin) / layout.rowHeight()));
+    if (y >= 0)
         rows = std::max(0, rows);
     for (; rows > 0; --rows) {
         const BodyLayout::Row next = layout.next(row);
         if (next == row)
-            return content.size();
+            return std::nullopt;
         row = next;
     }
     for (; rows < 0; ++rows) {
         const BodyLayout::Row previous = layout.previous(row);
         if (previous == row)
-            return 0;
+            return std::nullopt;
         row = previous;
     }
-    const qsizetype position = positionInRow(row, point.x() - documentMargin, &upstream);
+    return row;
+}
+
+qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
+{
+    bool upstream = false;
+    if (upstreamOut)
+        *upstreamOut = false;
+    const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
+    if (!row)
+        return point.y() < documentMargin ? 0 : content.size();
+    const qsizetype position = positionInRow(*row, point.x() - documentMargin, &upstream);
     if (upstreamOut)
         *upstreamOut = upstream;
     return position;
@@ -1220,7 +1231,10 @@ void BodyEdit::startDrag()
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     droppedOnItself = false;
+    const QPointer<BodyEdit> alive(this);
     const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (!alive)
+        return;
     // Moved into another program: the text leaves this one.
     if (done == Qt::MoveAction && !droppedOnItself && hasSelection())
         replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
@@ -1283,10 +1297,10 @@ void BodyEdit::dropEvent(QDropEvent *event)
             return;
         const QString moved = body().mid(from, to - from);
         if (at < from) {
-            replace(at, to, moved + body().mid(at, from - at), EditKind::Other);
+            replace(at, to, moved + body().mid(at, from - at), EditKind::Move);
             select(at, at + moved.size());
         } else {
-            replace(from, at, body().mid(to, at - to) + moved, EditKind::Other);
+            replace(from, at, body().mid(to, at - to) + moved, EditKind::Move);
             select(at - moved.size(), at);
         }
         setFocus(Qt::MouseFocusReason);

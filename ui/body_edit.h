@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QPointer>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,7 +105,8 @@ protected:
     void insertFromMimeData(const QMimeData *source);
 
 private:
-    enum class EditKind { Typing, Erasing, Other };
+    // A move keeps its undo whatever its size: it holds no new text.
+    enum class EditKind { Typing, Erasing, Move, Other };
     // What a drag with the button held selects by: after a double click
     // whole words, after a triple click whole lines.
     enum class Unit { Characters, Words, Lines };
@@ -133,6 +135,7 @@ private:
     std::pair<qsizetype, qsizetype> lineAt(qsizetype position) const;
     void extendByUnit(QPoint point);
     qsizetype characterAt(QPoint point, bool *onIt);
+    std::optional<BodyLayout::Row> rowAtHeight(int y);
     bool pressedOnSelection(QPoint point);
     void startDrag();
     qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream);

@@ -424,8 +424,12 @@ bool BodyLayout::isLastOfLine(const Row &row)
 
 BodyLayout::Row BodyLayout::next(const Row &row)
 {
+    // The rows after `row` in its region are laid out before the next region
+    // is taken for the next row.
+    Region &region = wrapsOf(row.line).regions[std::size_t(row.region)];
+    while (!region.complete && std::size_t(row.row + 1) >= region.starts.size())
+        extend(row.line, row.region);
     if (!isLastOfLine(row)) {
-        const Region &region = wrapsOf(row.line).regions[std::size_t(row.region)];
         if (std::size_t(row.row + 1) < region.starts.size())
             return {row.line, row.region, row.row + 1};
         return {row.line, row.region + 1, 0};

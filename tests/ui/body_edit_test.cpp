@@ -65,6 +65,10 @@ private Q_SLOTS:
     void doubleClickSelectsTheWordQtsOwnBoxSelects_data();
     void doubleClickSelectsTheWordQtsOwnBoxSelects();
     void dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines();
+    void onlyAPressOnSelectedTextStartsADrag_data();
+    void onlyAPressOnSelectedTextStartsADrag();
+    void aResizeKeepsTheTopOfALongLine_data();
+    void aResizeKeepsTheTopOfALongLine();
     void textDroppedFromElsewhereGoesWhereItIsDropped();
     void contextMenuOffersTheEditsInJapanese();
     void accessibilitySeesTheTextCursorAndSelection();
@@ -756,6 +760,63 @@ void BodyEditTest::dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines()
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.characterRect(9).center());
     QVERIFY(!box.hasSelection());
     QCOMPARE(box.cursorPosition(), 9);
+}
+
+void BodyEditTest::onlyAPressOnSelectedTextStartsADrag_data()
+{
+    QTest::addColumn<QPoint>("offset"); // from the centre of the selection's second character
+    QTest::newRow("below the text") << QPoint(0, 60);
+    QTest::newRow("past the end of the line") << QPoint(200, 0);
+}
+
+// A press beside the selected text moves the cursor and the drag selects,
+// as in Qt's own box; it starts no drag of the selection.
+void BodyEditTest::onlyAPressOnSelectedTextStartsADrag()
+{
+    QFETCH(QPoint, offset);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, QStringLiteral("hello world"), 0);
+    box.setSelection(0, 5);
+    placeCursor(qts, 0, 5);
+    const QPoint press = box.characterRect(1).center() + offset;
+    const QPoint release = press + QPoint(-40, 0);
+    for (QAbstractScrollArea *edit : {static_cast<QAbstractScrollArea *>(&box), static_cast<QAbstractScrollArea *>(&qts)}) {
+        QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, press);
+        QMouseEvent move(QEvent::MouseMove, release, edit->viewport()->mapToGlobal(release), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(edit->viewport(), &move);
+        QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, release);
+    }
+    QCOMPARE(box.body(), QStringLiteral("hello world"));
+    QCOMPARE(box.cursorPosition(), qts.textCursor().position());
+    QCOMPARE(box.anchorPosition(), qts.textCursor().anchor());
+}
+
+void BodyEditTest::aResizeKeepsTheTopOfALongLine_data()
+{
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<int>("width");
+    // The last region short enough to end within a screenful of rows.
+    for (const qsizetype length : {BodyLayout::regionSize / 2, BodyLayout::regionSize + 300, BodyLayout::regionSize * 2 + 300}) {
+        for (const int width : {437, 300}) {
+            QTest::newRow(QByteArray::number(length) + " characters, " + QByteArray::number(width) + " px")
+                << length << width;
+        }
+    }
+}
+
+void BodyEditTest::aResizeKeepsTheTopOfALongLine()
+{
+    QFETCH(qsizetype, length);
+    QFETCH(int, width);
+    BodyEdit box;
+    box.resize(400, 600);
+    prepare(box, QString(length, QLatin1Char('m')));
+    QCOMPARE(box.verticalScrollBar()->value(), 0);
+    box.resize(width, 600);
+    QCOMPARE(box.verticalScrollBar()->value(), 0);
+    QCOMPARE(box.positionAt(QPoint(0, 5)), qsizetype(0));
 }
 
 void BodyEditTest::textDroppedFromElsewhereGoesWhereItIsDropped()
