@@ -32,7 +32,6 @@ public:
     SelectionOffer(const QString &body, qsizetype from, qsizetype to) : body(body), from(from), to(to) {}
 
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString &type) const override { return type == QLatin1String("text/plain"); }
 
     // Called before the body changes. A copy of a huge selection is not
     // worth keeping: the offer is then withdrawn.
@@ -114,11 +113,6 @@ BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), layout(conten
 BodyEdit::~BodyEdit()
 {
     settleSelectionOffer();
-}
-
-QSize BodyEdit::sizeHint() const
-{
-    return {256, 192};
 }
 
 // One pass into a buffer of the largest size the body could take: the pages
@@ -275,16 +269,11 @@ void BodyEdit::apply(qsizetype from, qsizetype to, const QString &inserted)
     const BodyText::Change change = content.replace(from, to, inserted);
     layout.textChanged(change, from);
     top = layout.rowOf(topAt, false);
-    const bool hadSelection = hasSelection();
     cursor = anchor = from + inserted.size();
     upstreamCursor = false;
     wantedX = -1;
 
     notifyAccessibility(from, removed, inserted);
-    Q_EMIT textChanged();
-    Q_EMIT cursorPositionChanged();
-    if (hadSelection)
-        Q_EMIT selectionChanged();
     showCursorRow();
     viewport()->update();
     restartBlink();
@@ -364,19 +353,14 @@ void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
     if (!keepAnchor)
         anchor = cursor;
     mergeTyping = false;
-    if (moved) {
-        Q_EMIT cursorPositionChanged();
-        if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent event(this, int(cursor));
-            QAccessible::updateAccessibility(&event);
-        }
+    if (moved && QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, int(cursor));
+        QAccessible::updateAccessibility(&event);
     }
-    if (selectionBefore != hasSelection() || (hasSelection() && (moved || anchor != anchorBefore))) {
-        Q_EMIT selectionChanged();
-        if (QAccessible::isActive()) {
-            QAccessibleTextSelectionEvent selected(this, int(std::min(cursor, anchor)), int(std::max(cursor, anchor)));
-            QAccessible::updateAccessibility(&selected);
-        }
+    if ((selectionBefore != hasSelection() || (hasSelection() && (moved || anchor != anchorBefore)))
+        && QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent selected(this, int(std::min(cursor, anchor)), int(std::max(cursor, anchor)));
+        QAccessible::updateAccessibility(&selected);
     }
     showCursorRow();
     viewport()->update();
@@ -385,11 +369,6 @@ void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
 }
 
 // --- rows and the view --------------------------------------------------
-
-QPoint BodyEdit::margins() const
-{
-    return {documentMargin, documentMargin};
-}
 
 int BodyEdit::visibleRows() const
 {
@@ -520,11 +499,13 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const bool drawCursor = hasFocus() && cursorShown && isEnabled()
                             && (layout.preeditText().isEmpty() || preeditCursorVisible);
     const BodyLayout::Row caret = cursorRow();
+    const bool dropping = dropCaret >= 0;
+    const BodyLayout::Row dropRow = dropping ? layout.rowOf(dropCaret, false) : BodyLayout::Row{};
     const qsizetype preeditLine = layout.preeditText().isEmpty() ? -1 : content.lineOf(cursor);
     const qsizetype preeditAt = preeditLine < 0 ? 0 : cursor - content.lineStart(preeditLine);
 
     top = layout.existing(top);
-    const QPoint origin = margins();
+    const QPoint origin(documentMargin, documentMargin);
     const int bottom = event->rect().bottom();
     BodyLayout::Row row = top;
     for (int index = 0;; ++index) {
@@ -562,7 +543,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
                 painter.fillRect(QRectF(origin.x() + (rightToLeft ? x - space : x), y, space, layout.rowHeight()),
                                  selected.background());
             }
-            if (dropCaret >= 0 && layout.rowOf(dropCaret, false) == row)
+            if (dropping && dropRow == row)
                 rowLayout->drawCursor(&painter, QPointF(origin.x(), y),
                                       int(layout.toDisplay(row.line, dropCaret - lineStart) - extent.start), 1);
             if (drawCursor && row == caret) {

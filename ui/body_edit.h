@@ -35,7 +35,6 @@ public:
 
     // The body as typed, every line break a line feed.
     const QString &body() const { return content.text(); }
-    QString toPlainText() const { return body(); }
     // Replaces the body; no undo.
     void setPlainText(const QString &text);
 
@@ -66,7 +65,6 @@ public:
     std::pair<qsizetype, qsizetype> rowBounds(qsizetype position);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-    QSize sizeHint() const override;
 
 public Q_SLOTS:
     void clear();
@@ -76,11 +74,6 @@ public Q_SLOTS:
     void paste();
     void undo();
     void redo();
-
-Q_SIGNALS:
-    void textChanged();
-    void cursorPositionChanged();
-    void selectionChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -102,9 +95,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void insertFromMimeData(const QMimeData *source);
 
 private:
+    void insertFromMimeData(const QMimeData *source);
     // A move keeps its undo whatever its size: it holds no new text.
     enum class EditKind { Typing, Erasing, Move, Other };
     // What a drag with the button held selects by: after a double click
@@ -142,7 +135,6 @@ private:
     qreal cursorX();
     QRect cell(qsizetype position, bool caret);
     BodyLayout::Row cursorRow();
-    QPoint margins() const;
     int visibleRows() const;
     void updateScrollBar();
     void showCursorRow();

@@ -43,10 +43,7 @@ public:
 
     void setFont(const QFont &font, QPaintDevice *device);
     void setWidth(int width);
-    int width() const { return wrapWidth; }
-    const QFont &font() const { return textFont; }
     qreal rowHeight() const { return height; }
-    qreal ascent() const { return fontAscent; }
 
     // Text being composed by the input method, shown at `position` without
     // being part of the body; empty ends it.

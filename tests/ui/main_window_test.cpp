@@ -348,7 +348,7 @@ void MainWindowTest::resetReturnsEveryInputToItsStart()
     QCOMPARE(sizeBox(window)->currentText(), utf8("ｻｲｽﾞ"));
     QCOMPARE(colorButton(window)->face(), buttonFaceColor());
     QCOMPARE(motionButton(window)->text(), utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
-    QVERIFY(bodyEdit(window)->toPlainText().isEmpty());
+    QVERIFY(bodyEdit(window)->body().isEmpty());
     QVERIFY(window.lastTag().isEmpty());
     const TagState &t = window.tagState();
     QCOMPARE(QString::fromStdString(motionOf(t) + t.color), QString());
