@@ -12,10 +12,8 @@ E2E_PIDS=()
 ZORVIK_PID=
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-e2e.XXXXXX")
 : >"$E2E_TMP/pids"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../private_home.sh"
+private_home "$E2E_TMP"
 
 # Everything the harness starts runs in a session of its own, so that ending
 # its process group also ends whatever it spawned in turn.
