@@ -12,7 +12,7 @@ desktop-file-validate "$source_dir/packaging/org.zorvik.Zorvik.desktop" || fail 
 appstreamcli validate --no-net --explain "$source_dir/packaging/org.zorvik.Zorvik.metainfo.xml" >/dev/null \
     || fail "metainfo"
 for page in zorvik.1 zorvik.ja.1; do
-    lint=$(mandoc -Tlint "$source_dir/packaging/$page" 2>&1) || fail "mandoc -Tlint $page: $lint"
+    lint=$(mandoc -Tlint "$source_dir/packaging/$page" 2>&1) && [ -z "$lint" ] || fail "mandoc -Tlint $page: $lint"
 done
 release=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$source_dir/packaging/org.zorvik.Zorvik.metainfo.xml")
 for page in zorvik.1 zorvik.ja.1; do
