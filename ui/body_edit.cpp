@@ -372,7 +372,14 @@ void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
 
 int BodyEdit::visibleRows() const
 {
-    return std::max(1, int((viewport()->height() - 2 * documentMargin) / layout.rowHeight()));
+    return std::max(1, int((viewport()->height() - 2 * topMargin()) / layout.rowHeight()));
+}
+
+// Qt's margin, unless the box is too low for it around one row: the one row
+// is then centred, so that neither its accents nor its descenders are cut.
+int BodyEdit::topMargin() const
+{
+    return std::clamp(int(viewport()->height() - std::ceil(layout.rowHeight())) / 2, 0, documentMargin);
 }
 
 BodyLayout::Row BodyEdit::cursorRow()
@@ -505,7 +512,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const qsizetype preeditAt = preeditLine < 0 ? 0 : cursor - content.lineStart(preeditLine);
 
     top = layout.existing(top);
-    const QPoint origin(documentMargin, documentMargin);
+    const QPoint origin(documentMargin, topMargin());
     const int bottom = event->rect().bottom();
     BodyLayout::Row row = top;
     for (int index = 0;; ++index) {
@@ -577,7 +584,7 @@ QRect BodyEdit::cell(qsizetype position, bool caret)
     const int offset = int(at - extent.start);
     const qreal x = text.cursorToX(offset);
     const qreal next = !caret && offset < text.textLength() ? text.cursorToX(offset + 1) : x + 1;
-    const qreal y = documentMargin + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
+    const qreal y = topMargin() + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
     return QRectF(documentMargin + std::min(x, next), y, std::max<qreal>(1, std::abs(next - x)), layout.rowHeight())
         .toAlignedRect();
 }
@@ -643,7 +650,7 @@ std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y)
     top = layout.existing(top);
     BodyLayout::Row row = top;
     // The margins belong to the rows next to them.
-    int rows = int(std::floor(double(y - documentMargin) / layout.rowHeight()));
+    int rows = int(std::floor(double(y - topMargin()) / layout.rowHeight()));
     if (y >= 0)
         rows = std::max(0, rows);
     for (; rows > 0; --rows) {
@@ -668,7 +675,7 @@ qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
         *upstreamOut = false;
     const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
     if (!row)
-        return point.y() < documentMargin ? 0 : content.size();
+        return point.y() < topMargin() ? 0 : content.size();
     const qsizetype position = positionInRow(*row, point.x() - documentMargin, &upstream);
     if (upstreamOut)
         *upstreamOut = upstream;

@@ -136,6 +136,7 @@ private:
     QRect cell(qsizetype position, bool caret);
     BodyLayout::Row cursorRow();
     int visibleRows() const;
+    int topMargin() const;
     void updateScrollBar();
     void showCursorRow();
     void restartBlink();

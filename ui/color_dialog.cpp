@@ -3,6 +3,7 @@
 #include "core/color.h"
 #include "ui/color_names.h"
 #include "ui/controls.h"
+#include "ui/fonts.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ ColorDialog::ColorDialog(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QString());
+    setFont(interfaceFont());
     setAccessibleName(QStringLiteral("色"));
     resize(px(clientWidth), px(clientHeight));
     setFixedHeight(px(clientHeight));

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -107,18 +109,39 @@ QLabel *topLabel(QWidget *parent)
     return label;
 }
 
-QComboBox *typedComboBox(const QStringList &items, QWidget *parent)
+TypedComboBox::TypedComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
-    combo->setDuplicatesEnabled(true);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    return combo;
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
+    setDuplicatesEnabled(true);
+    addItems(items);
+    setCurrentIndex(-1);
 }
+
+void TypedComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // Qt sizes the list by the box's own text margins, narrower than those of
+    // the menu rows the style draws, and elides the longest names.
+    QAbstractItemView *list = view();
+    QWidget *popup = list->window();
+    if (popup == window() || !popup->isVisible())
+        return;
+    const int wanted = list->sizeHintForColumn(modelColumn()) + popup->width() - list->viewport()->width();
+    if (wanted <= popup->width())
+        return;
+    const QRect screenArea = screen()->availableGeometry();
+    QRect area = popup->geometry();
+    area.setWidth(std::min(wanted, screenArea.width()));
+    if (area.right() > screenArea.right())
+        area.moveRight(screenArea.right());
+    area.moveLeft(std::max(area.left(), screenArea.left()));
+    popup->setGeometry(area);
+}
+
+QComboBox *typedComboBox(const QStringList &items, QWidget *parent) { return new TypedComboBox(items, parent); }
 
 // Greyed is Qt's partial state.
 CheckBox::CheckBox(Look kind, QWidget *parent) : QCheckBox(parent), look(kind)
@@ -353,25 +376,36 @@ void ComponentSlider::paintEvent(QPaintEvent *event)
 
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {}
 
-void ColorButton::setFace(const QColor &color)
+void ColorButton::setColor(const QColor &color)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Button, color);
-    setPalette(palette);
-    if (plainName.isEmpty())
-        plainName = accessibleName();
-    setAccessibleName(color == buttonFaceColor() ? plainName : plainName + QLatin1Char(' ') + colorDescription(color));
+    chosen = color;
+    describe();
+    update();
 }
 
-QColor ColorButton::face() const { return palette().color(QPalette::Button); }
+void ColorButton::clearColor()
+{
+    chosen.reset();
+    describe();
+    update();
+}
+
+void ColorButton::describe()
+{
+    if (plainName.isEmpty())
+        plainName = accessibleName();
+    setAccessibleName(chosen ? plainName + QLatin1Char(' ') + colorDescription(*chosen) : plainName);
+}
+
+QColor ColorButton::face() const { return chosen.value_or(palette().color(QPalette::Button)); }
 
 void ColorButton::paintEvent(QPaintEvent *event)
 {
-    const QColor color = face();
-    if (color == buttonFaceColor()) {
+    if (!chosen) {
         QPushButton::paintEvent(event);
         return;
     }
+    const QColor color = *chosen;
     // The style's bevel washes a face colour out with a gradient; the colour
     // itself goes inside its frame, with the caption drawn on it.
     QStylePainter painter(this);

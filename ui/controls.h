@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QRect>
@@ -14,9 +15,9 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 
 class QAbstractButton;
-class QComboBox;
 class QLabel;
 class QPainter;
 
@@ -47,7 +48,16 @@ void fitLabelCaptions(QWidget *window, int clientWidthPx);
 QLabel *topLabel(QWidget *parent);
 
 // An editable combo box that keeps typed text exactly as typed: nothing is
-// added to the list on Return and nothing is completed inline.
+// added to the list on Return and nothing is completed inline. Its list opens
+// as wide as its widest item, within the screen.
+class TypedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TypedComboBox(const QStringList &items, QWidget *parent = nullptr);
+
+    void showPopup() override;
+};
+
 QComboBox *typedComboBox(const QStringList &items, QWidget *parent);
 
 // A check box that holds off, on or greyed. A click toggles between off and
@@ -129,14 +139,20 @@ class ColorButton : public QPushButton {
 public:
     explicit ColorButton(QWidget *parent = nullptr);
 
-    // The button-face colour means no colour is chosen.
-    void setFace(const QColor &color);
+    // Any colour counts as chosen, the button face's own included.
+    void setColor(const QColor &color);
+    void clearColor();
+    std::optional<QColor> color() const { return chosen; }
+    // What the button shows: the chosen colour, or the button face.
     QColor face() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void describe();
+
+    std::optional<QColor> chosen;
     QString plainName;
 };
 

@@ -5,7 +5,17 @@
 set -euo pipefail
 
 : "${ZORVIK:?ZORVIK must name the zorvik binary}"
-export LC_ALL=C.UTF-8
+# The locale of the people the program is for, unless a scenario asks for
+# another (E2E_LOCALE); where the system lacks it, it is compiled into LOCPATH.
+e2e_locale=${E2E_LOCALE:-ja_JP.UTF-8}
+if [ "$(LC_ALL=$e2e_locale locale charmap 2>/dev/null)" != UTF-8 ]; then
+    : "${LOCPATH:?LOCPATH must name a folder for the $e2e_locale locale}"
+    mkdir -p "$LOCPATH"
+    localedef -i "${e2e_locale%%.*}" -f UTF-8 "$LOCPATH/$e2e_locale" || [ -d "$LOCPATH/$e2e_locale" ] \
+        || { echo "FAIL: could not make the $e2e_locale locale" >&2; exit 1; }
+    export LOCPATH
+fi
+export LC_ALL=$e2e_locale LANG=$e2e_locale
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 E2E_PIDS=()
