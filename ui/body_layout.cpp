@@ -27,21 +27,41 @@ constexpr qsizetype breakContext = 16;
 // How far before its place a region may begin, at a break opportunity.
 constexpr qsizetype seamSearch = 256;
 
-// Whether a row may break anywhere in `text` before `end`, as Qt's layout
-// finds it.
-bool hasBreakOpportunity(const QString &text, qsizetype end)
+// Latin letters and digits never break between them: the common long line
+// without a break is passed over at once.
+bool plainUntil(const QString &text, qsizetype end)
 {
-    // Latin letters and digits never break between them: the common long
-    // line without a break is passed over at once.
-    end = std::min(end, text.size());
-    const auto plain = [](QChar c) {
-        return c.unicode() < 0x80 && (c.isLetterOrNumber());
-    };
-    if (std::all_of(text.begin(), text.begin() + end, plain))
-        return false;
+    return std::all_of(text.begin(), text.begin() + std::min(end, text.size()),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
+// Where a row may break in `text`, as Qt's layout finds it: the first place
+// after its start, and the start of the first stretch longer than `gap`
+// without one after that; -1 for none.
+struct Breaks {
+    qsizetype first = -1;
+    qsizetype longGap = -1;
+};
+
+Breaks breaksIn(const QString &text, qsizetype gap)
+{
+    Breaks found;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    const qsizetype next = finder.toNextBoundary();
-    return next > 0 && next < end;
+    qsizetype previous = finder.toNextBoundary();
+    if (previous <= 0 || previous >= text.size())
+        return found;
+    found.first = previous;
+    for (;;) {
+        const qsizetype next = finder.toNextBoundary();
+        const qsizetype until = next < 0 ? text.size() : next;
+        if (until - previous > gap) {
+            found.longGap = previous;
+            return found;
+        }
+        if (next < 0 || next >= text.size())
+            return found;
+        previous = next;
+    }
 }
 
 } // namespace
@@ -338,12 +358,24 @@ bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
         // Where no row can break but anywhere, the rows are those of breaking
         // anywhere, which depend on the text before them alone: a line of
         // megabytes without a break costs no more than a piece at a time.
-        const bool anywhere = !hasBreakOpportunity(piecesText, size + breakContext);
+        // So are the rows of a stretch without a break longer than a row,
+        // up to its end; and a piece is laid out whole only up to shortly
+        // into such a stretch, whose every row Qt's way costs the stretch.
+        const qsizetype decided = std::min(size + breakContext, piecesText.size());
+        const Breaks breaks = plainUntil(piecesText, decided) ? Breaks{} : breaksIn(piecesText, 2 * need);
         qsizetype reach = size;
-        if (anywhere)
+        bool anywhere = true;
+        if (breaks.first < 0 || breaks.first >= decided) {
             piecesText.truncate(size);
-        else
-            reach = window == lineLeft ? left : std::min(left, window - need);
+        } else if (piece == pieceSize && breaks.first > 2 * need && breaks.first < left) {
+            reach = breaks.first;
+            piecesText.truncate(reach);
+        } else {
+            anywhere = false;
+            if (piece == pieceSize && breaks.longGap >= 0 && breaks.longGap + 2 * need < piecesText.size())
+                piecesText.truncate(breaks.longGap + 2 * need);
+            reach = piecesText.size() == lineLeft ? left : std::min(left, piecesText.size() - need);
+        }
         QTextLayout layout(piecesText, textFont, device);
         layout.setTextOption(
             option(line, anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere));

@@ -307,6 +307,11 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
         QTest::newRow(at + "Japanese") << japanese << width;
         QTest::newRow(at + "right to left first") << bidi << width;
         QTest::newRow(at + "many pieces without a break") << QString(5000, QLatin1Char('m')) << width;
+        QTest::newRow(at + "long stretches without a break among words")
+            << (QStringLiteral("a b ") + QString(1500, QLatin1Char('x')) + QStringLiteral(" c。d、") + QString(700, QChar(0x0436))
+                + QStringLiteral(" e "))
+                   .repeated(5)
+            << width;
         QTest::newRow(at + "marks, pairs and joined emoji")
             << units(u"e\u0301a\u0308 😀👩‍👩‍👧 \U0001D400").repeated(60) << width;
         QTest::newRow(at + "tabs") << QStringLiteral("a\tbb\tccc\t").repeated(30) << width;
