@@ -55,6 +55,7 @@ MainWindow::MainWindow(QWidget *parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Zorvik"));
+    setAccessibleRole(this, QAccessible::Window);
     resize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();

@@ -55,6 +55,7 @@ MotionDialog::MotionDialog(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("ブリンク？マーキー？"));
+    setAccessibleRole(this, QAccessible::Dialog);
     setFixedSize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
