@@ -178,6 +178,7 @@ namespace {
 
 const char *const accessibleRoleProperty = "zorvikAccessibleRole";
 const char *const cutOffProperty = "zorvikHiddenWhileCutOff";
+const char *const cutOffWatchedProperty = "zorvikCutOffWatched";
 
 bool isCutOff(const QWidget *control)
 {
@@ -386,8 +387,10 @@ void reportHiddenWhileCutOff(std::initializer_list<QWidget *> controls)
         control->setProperty(cutOffProperty, true);
         describeAfresh(control);
         QWidget *window = control->window();
-        if (!window->findChild<CutOffWatcher *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!window->property(cutOffWatchedProperty).toBool()) {
+            window->setProperty(cutOffWatchedProperty, true);
             new CutOffWatcher(window);
+        }
     }
 }
 
