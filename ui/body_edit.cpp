@@ -714,6 +714,11 @@ qsizetype BodyEdit::rowStartOrEnd(bool end, bool *upstream)
     const BodyLayout::Row row = cursorRow();
     const BodyLayout::Span extent = layout.span(row);
     *upstream = end && !layout.isLastOfLine(row) && extent.end > extent.start;
+    // As in Qt's box, the end of a row broken after a space is before it.
+    if (*upstream && layout.displayText(row.line, extent.end - 1, 1).at(0).isSpace()) {
+        *upstream = false;
+        return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.end - 1);
+    }
     return content.lineStart(row.line) + layout.fromDisplay(row.line, end ? extent.end : extent.start);
 }
 

@@ -58,6 +58,7 @@ ColorDialog::ColorDialog(QWidget *parent)
     setWindowTitle(QString());
     setFont(interfaceFont());
     setAccessibleName(QStringLiteral("色"));
+    setAccessibleRole(this, QAccessible::Dialog);
     resize(px(clientWidth), px(clientHeight));
     setFixedHeight(px(clientHeight));
     setFormWidth(compactWidth);
@@ -116,6 +117,11 @@ void ColorDialog::createControls()
     separator->setGeometry(px(separatorLeft), px(separatorTop), separatorWidthPx,
                            px(separatorBottom) - px(separatorTop));
     separator->stackUnder(componentStrips[0]);
+
+    // The compact width cuts the mixer off, though its controls still take
+    // the focus.
+    reportHiddenWhileCutOff({separator, componentStrips[0], componentStrips[1], componentStrips[2], lowLabel, sliders[0],
+                             sliders[1], sliders[2], highLabel, mixedLabel, preview, mixerResetButton, useMixedButton});
 
     connect(okButton, &QPushButton::clicked, this, &ColorDialog::accept);
     connect(noColorButton, &QPushButton::clicked, this, &ColorDialog::chooseNoColor);

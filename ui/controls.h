@@ -5,6 +5,7 @@
 #include "core/color.h"
 #include "core/tag.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -42,6 +43,15 @@ void layOut(std::initializer_list<ControlRow> rows);
 // next control stacked above it, or the window's designed width) gets a
 // horizontally condensed font, so that its text shows whole.
 void fitLabelCaptions(QWidget *window, int clientWidthPx);
+
+// Assistive technology knows `window` as what it is: Qt's description of a
+// plain widget window is a filler.
+void setAccessibleRole(QWidget *window, QAccessible::Role role);
+
+// Qt's descriptions of a control report it showing wherever it stands; these
+// controls are reported neither visible nor on screen while their window is
+// too narrow to show any part of them, and showing again once it shows them.
+void reportHiddenWhileCutOff(std::initializer_list<QWidget *> controls);
 
 // A label whose text starts at the top of its box, so that a text taller than
 // the box loses only its bottom.

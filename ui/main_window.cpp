@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Zorvik"));
     setFont(interfaceFont());
+    setAccessibleRole(this, QAccessible::Window);
     resize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();

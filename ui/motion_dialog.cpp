@@ -57,6 +57,7 @@ MotionDialog::MotionDialog(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("ブリンク？マーキー？"));
     setFont(interfaceFont());
+    setAccessibleRole(this, QAccessible::Dialog);
     setFixedSize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();

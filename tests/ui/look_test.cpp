@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -53,6 +54,9 @@ private Q_SLOTS:
     void colorButtonShowsTheColourItself();
     void focusShowsOnEverySwatchAndSlider();
     void accessibleRolesNamesAndActions();
+    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data();
+    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology();
+    void theMixerIsNotShowingWhileTheCompactWidthCutsItOff();
     void numberBoxesAskTheInputMethodForLatinDigits();
     void qtsOwnMenusSpeakJapanese();
 };
@@ -455,6 +459,73 @@ void LookTest::accessibleRolesNamesAndActions()
     QCOMPARE(button->accessibleName(), utf8("色 ") + colorDescription(buttonFaceColor()));
     window.reset();
     QCOMPARE(button->accessibleName(), utf8("色"));
+}
+
+void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<int>("role");
+    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); }) << int(QAccessible::Window);
+    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << int(QAccessible::Dialog);
+    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); }) << int(QAccessible::Dialog);
+}
+
+// Qt describes a plain widget window as a filler.
+void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology()
+{
+    QFETCH(WindowMaker, make);
+    QFETCH(int, role);
+    const std::unique_ptr<QWidget> window = make();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(window.get());
+    QVERIFY(described);
+    QCOMPARE(int(described->role()), role);
+    QCOMPARE(described->text(QAccessible::Name),
+             window->accessibleName().isEmpty() ? window->windowTitle() : window->accessibleName());
+    QVERIFY(described->childCount() > 0);
+    QVERIFY(!described->state().invisible);
+}
+
+// The mixer's controls still take the focus in the compact form, but a
+// screen reader does not offer what the window's width hides.
+void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
+{
+    ColorDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const struct {
+        const char *name;
+        QAccessible::Role role;
+    } mixer[] = {{"redStrip", QAccessible::Graphic},       {"lowLabel", QAccessible::StaticText},
+                 {"redSlider", QAccessible::ScrollBar},    {"blueSlider", QAccessible::ScrollBar},
+                 {"highLabel", QAccessible::StaticText},   {"mixedLabel", QAccessible::StaticText},
+                 {"preview", QAccessible::Graphic},        {"mixerResetButton", QAccessible::Button},
+                 {"useMixedButton", QAccessible::Button}};
+    const auto described = [&dialog](const char *name) {
+        return QAccessible::queryAccessibleInterface(test::child<QWidget>(&dialog, name));
+    };
+    const auto expectShowing = [&](bool showing) {
+        for (const auto &part : mixer) {
+            const QAccessible::State state = described(part.name)->state();
+            QVERIFY2(state.invisible != showing && state.offscreen != showing, part.name);
+            QCOMPARE(described(part.name)->role(), part.role);
+        }
+        for (const char *name : {"okButton", "noColorButton", "swatch0", "chosenColor", "chosenLabel"})
+            QVERIFY2(!described(name)->state().invisible && !described(name)->state().offscreen, name);
+    };
+    expectShowing(false);
+    // Still Qt's own descriptions in all else.
+    QCOMPARE(described("redSlider")->text(QAccessible::Name), utf8("赤"));
+    QCOMPARE(described("redSlider")->valueInterface()->currentValue().toInt(), 255);
+    QCOMPARE(described("useMixedButton")->text(QAccessible::Name), utf8("この色にする"));
+    QVERIFY(described("mixerResetButton")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(described("highLabel")->text(QAccessible::Name), QStringLiteral("100%"));
+
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    expectShowing(true);
+    described("mixerResetButton")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    expectShowing(false);
 }
 
 void LookTest::numberBoxesAskTheInputMethodForLatinDigits()
