@@ -34,7 +34,7 @@ public:
 
     void replace(std::function<void()> apply)
     {
-        usedFrame = frameMargins(target);
+        usedFrame = frameTwips(target);
         rule = std::move(apply);
         rule();
         settled = false;
@@ -45,7 +45,7 @@ public:
     {
         if (settled || !target->isVisible())
             return;
-        const QMargins now = frameMargins(target);
+        const QMargins now = frameTwips(target);
         if (now != usedFrame) {
             usedFrame = now;
             rule();
@@ -88,15 +88,22 @@ FrameWatcher *watcherOf(const QWidget *window)
 
 QRect px(const QRect &twips) { return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())); }
 
-QMargins frameMargins(const QWidget *window)
+QMargins frameTwips(const QWidget *window)
 {
+    // The window manager counts the display's pixels, which are Qt's only at
+    // a scale of 1.
+    std::optional<QMargins> margins;
+    if (const std::optional<QMargins> stated = statedFrame(window)) {
+        const qreal ratio = window->devicePixelRatio();
+        const auto toTwips = [ratio](int devicePixels) { return qRound(devicePixels * twipsPerPixel / ratio); };
+        margins = QMargins(toTwips(stated->left()), toTwips(stated->top()), toTwips(stated->right()),
+                           toTwips(stated->bottom()));
+    } else if (const QWindow *handle = window->windowHandle()) {
+        const QMargins qt = handle->frameMargins();
+        margins = QMargins(twips(qt.left()), twips(qt.top()), twips(qt.right()), twips(qt.bottom()));
+    }
     // Qt may forget the frame while a window is unmapped; the last one seen on
     // it is the best guess for its next showing.
-    std::optional<QMargins> margins = statedFrame(window);
-    if (!margins) {
-        if (const QWindow *handle = window->windowHandle())
-            margins = handle->frameMargins();
-    }
     if (margins && !margins->isNull()) {
         const_cast<QWidget *>(window)->setProperty(knownFrameProperty, QVariant::fromValue(*margins));
         return *margins;
@@ -106,31 +113,33 @@ QMargins frameMargins(const QWidget *window)
 
 OuterGeometry outerGeometry(const QWidget *window)
 {
-    const QMargins frame = frameMargins(window);
+    const QMargins frame = frameTwips(window);
     // A hidden window's position is the corner that was asked for, the frame's.
-    const QPoint corner = window->isVisible() ? window->geometry().topLeft() - QPoint(frame.left(), frame.top())
-                                              : window->pos();
-    return {twips(corner.x()), twips(corner.y()), twips(window->width() + frame.left() + frame.right()),
-            twips(window->height() + frame.top() + frame.bottom())};
+    if (!window->isVisible())
+        return {twips(window->x()), twips(window->y()), twips(window->width()) + frame.left() + frame.right(),
+                twips(window->height()) + frame.top() + frame.bottom()};
+    const QRect client = window->geometry();
+    return {twips(client.x()) - frame.left(), twips(client.y()) - frame.top(),
+            twips(client.width()) + frame.left() + frame.right(),
+            twips(client.height()) + frame.top() + frame.bottom()};
 }
 
 void moveOuter(QWidget *window, int left, int top)
 {
-    const QPoint corner(px(left), px(top));
     if (!window->testAttribute(Qt::WA_WState_Created)) {
         // Before the window exists Qt asks the window manager to put the
         // frame's corner here (north-west gravity).
-        window->move(corner);
+        window->move(px(left), px(top));
         return;
     }
-    const QMargins frame = frameMargins(window);
-    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+    const QMargins frame = frameTwips(window);
+    window->setGeometry(QRect(QPoint(px(left + frame.left()), px(top + frame.top())), window->size()));
 }
 
 void setOuterWidth(QWidget *window, int width)
 {
-    const QMargins frame = frameMargins(window);
-    window->setFixedWidth(std::max(1, px(width) - frame.left() - frame.right()));
+    const QMargins frame = frameTwips(window);
+    window->setFixedWidth(std::max(1, px(width - frame.left() - frame.right())));
 }
 
 void applyWithFrame(QWidget *window, std::function<void()> apply)

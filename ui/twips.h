@@ -31,10 +31,11 @@ struct OuterGeometry {
     int height = 0;
 };
 
-// The window manager's frame around a top-level window, in pixels. On X11 it
-// is known only once the window has been mapped; until then it is the last
-// frame seen on this window, or none.
-QMargins frameMargins(const QWidget *window);
+// The window manager's frame around a top-level window, in twips: at a scale
+// other than 1 a frame edge can be a fraction of a pixel. On X11 it is known
+// only once the window has been mapped; until then it is the last frame seen
+// on this window, or none.
+QMargins frameTwips(const QWidget *window);
 OuterGeometry outerGeometry(const QWidget *window);
 void moveOuter(QWidget *window, int left, int top);
 void setOuterWidth(QWidget *window, int width);

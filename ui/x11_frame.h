@@ -13,7 +13,8 @@ class QWidget;
 namespace zorvik::ui {
 
 // The frame from _NET_FRAME_EXTENTS: exact as soon as the window manager has
-// framed the window, where Qt's own figure may lag behind.
+// framed the window, where Qt's own figure may lag behind. In the display's
+// pixels, not Qt's scaled ones.
 std::optional<QMargins> statedFrame(const QWidget *window);
 
 // Calls `changed` with the window whenever the window manager states its

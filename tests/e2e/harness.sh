@@ -18,6 +18,15 @@ fi
 export LC_ALL=$e2e_locale LANG=$e2e_locale
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
+# The scale the program runs at (E2E_SCALE, given to Qt as QT_SCALE_FACTOR).
+# The program's pixels are then that many of the display's, which xwininfo
+# and xdotool count; E2E_SCALE_100 holds it in hundredths.
+e2e_scale=${E2E_SCALE:-1}
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+[ "$e2e_scale" = 1 ] || export QT_SCALE_FACTOR=$e2e_scale
+E2E_SCALE_100=$(awk -v s="$e2e_scale" 'BEGIN { printf "%d", s * 100 + 0.5 }')
+(( E2E_SCALE_100 >= 100 )) || { echo "FAIL: E2E_SCALE must be 1 or more, not $e2e_scale" >&2; exit 1; }
+
 E2E_PIDS=()
 ZORVIK_PID=
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-e2e.XXXXXX")
@@ -161,24 +170,41 @@ wait_for_frame() {
 
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
+# The display's pixels and twips. At a scale above 1 one of the program's
+# pixels spans several of the display's, and a frame edge of one display pixel
+# is a fraction of a program pixel: positions come out to within E2E_SLACK
+# display pixels (one at scale 1), and left edges to within less than one
+# program pixel (exact at scale 1).
+device_px() { # TWIPS: the nearest display pixel
+    local n=$(( $1 * E2E_SCALE_100 ))
+    echo $(( (n >= 0 ? n + 750 : n - 750) / 1500 ))
+}
+twips_of() { # DISPLAY_PIXELS
+    local n=$(( $1 * 1500 ))
+    echo $(( (n >= 0 ? n + E2E_SCALE_100 / 2 : n - E2E_SCALE_100 / 2) / E2E_SCALE_100 ))
+}
+E2E_SLACK=$(( (E2E_SCALE_100 + 99) / 100 ))
+within_slack() { (( $1 - $2 >= -E2E_SLACK && $1 - $2 <= E2E_SLACK )); } # EXPECTED ACTUAL
+same_left() { (( ($1 - $2) * 100 < E2E_SCALE_100 && ($2 - $1) * 100 < E2E_SCALE_100 )); } # EXPECTED ACTUAL
+
 # started_in_place: the main window's bottom edge 400 twips above the screen's
 # bottom (to the pixel), its left edge at the screen's left.
 started_in_place() {
     local l t w h screen
     read -r l t w h <<<"$(outer_geometry "$MAIN")"
     screen=$(xwininfo -root | sed -n 's/.*Height: *//p')
-    local gap=$(( screen - t - h - 400 / 15 ))
-    (( l == 0 && gap >= -1 && gap <= 1 ))
+    same_left 0 "$l" && within_slack $(( screen - $(device_px 400) )) $(( t + h ))
 }
 
 # placed ID MAIN_LEFT MAIN_TOP: the dialog is above the main window when it
-# fits, else below, by the outer heights (pixels, within twips rounding).
+# fits, else below, by the outer heights (twips, from the display's pixels).
 placed() {
-    local l t w h expected
+    local l t w h top height expected
     read -r l t w h <<<"$(outer_geometry "$1")"
-    if (( $3 >= h )); then expected=$(( ($3 * 15 - h * 15 + 10) / 15 ))
-    else expected=$(( ($3 * 15 + h * 15 + 10) / 15 )); fi
-    (( t - expected >= -1 && t - expected <= 1 && l == $2 ))
+    top=$(twips_of "$3") height=$(twips_of "$h")
+    if (( top >= height )); then expected=$(( top - height + 10 ))
+    else expected=$(( top + height + 10 )); fi
+    within_slack "$(device_px "$expected")" "$t" && same_left "$2" "$l"
 }
 
 # outer_geometry ID: prints "left top width height" of the framed window, pixels.
@@ -196,7 +222,7 @@ outer_geometry() {
 
 # click_at ID LEFT TOP: a click at a point of the window's client area, twips.
 click_at() {
-    xdotool mousemove --window "$1" $(( $2 / 15 )) $(( $3 / 15 )) click 1
+    xdotool mousemove --window "$1" "$(device_px "$2")" "$(device_px "$3")" click 1
 }
 
 # click_control ID LEFT TOP WIDTH HEIGHT: a click in the middle of a control, twips.
@@ -335,10 +361,9 @@ dialog_shown() {
 
 window_is_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
-# near EXPECTED ACTUAL WHAT: equal to within a pixel (twips rounding).
+# near EXPECTED ACTUAL WHAT: display pixels, equal within twips rounding.
 near() {
-    local d=$(( $1 - $2 ))
-    (( d >= -1 && d <= 1 )) || fail "$3: expected $1 px, got $2 px"
+    within_slack "$1" "$2" || fail "$3: expected $1 px, got $2 px"
 }
 
 # The dialogs' controls: left top width height, twips.
@@ -379,5 +404,5 @@ program_ended() { ! kill -0 "$ZORVIK_PID" 2>/dev/null; }
 outer_width_is() {
     local w
     w=$(outer_geometry "$1" | cut -d' ' -f3)
-    (( w - $2 / 15 >= -1 && w - $2 / 15 <= 1 ))
+    within_slack "$(device_px "$2")" "$w"
 }

@@ -9,8 +9,8 @@ e2e_start_desktop 1280 $screen_height
 e2e_launch
 
 read -r left top width height <<<"$(outer_geometry "$MAIN")"
-assert_eq 0 "$left" "main window's left edge"
-near $(( screen_height - 400 / 15 )) $(( top + height )) "main window's bottom edge"
+same_left 0 "$left" || fail "main window's left edge: expected 0 px, got $left px"
+near $(( screen_height - $(device_px 400) )) $(( top + height )) "main window's bottom edge"
 
 # Titles, and no maximize in the Motif hints (functions 0x10, decorations 0x40).
 assert_eq 'Zorvik' "$(xdotool getwindowname "$MAIN")" "main title"

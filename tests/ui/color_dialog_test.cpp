@@ -254,7 +254,7 @@ void expectCompactForm(const ColorDialog &dialog)
         QVERIFY(part->isEnabled());
     // The separator and everything right of it lie beyond the client area,
     // once any frame takes its share of the outer width.
-    QVERIFY(frameMargins(&dialog).left() > 0);
+    QVERIFY(frameTwips(&dialog).left() > 0);
     for (QWidget *part : mixer)
         QVERIFY2(part->x() >= dialog.width(), qPrintable(part->objectName()));
     for (QWidget *part : dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
