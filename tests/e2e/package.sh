@@ -32,15 +32,26 @@ done
 plan=$(apt-get install -s --no-install-recommends -o Debug::NoLocking=1 \
     -o Dir::State::status="$E2E_TMP/no-packages" "$deb" 2>&1) || fail "apt cannot install the package: $plan"
 installs=$(sed -n 's/^Inst \([^ ]*\) .*/\1/p' <<<"$plan")
+# package_files PACKAGE: the files of a package of the plan, from this system
+# where it is installed, else unpacked from the archive.
+package_files() {
+    local files
+    files=$(dpkg -L "$1" 2>/dev/null) && [ -n "$files" ] && { echo "$files"; return 0; }
+    mkdir -p "$E2E_TMP/archives/$1"
+    (cd "$E2E_TMP/archives/$1" && apt-get download -q "$1" >/dev/null 2>&1) || return 0
+    dpkg -x "$E2E_TMP/archives/$1"/*.deb "$E2E_TMP/archives/$1/root"
+    find "$E2E_TMP/archives/$1/root" -type f
+}
 japanese_font=
-for package in $installs; do
-    for font in $(dpkg -L "$package" 2>/dev/null | grep -E '\.(ttf|otf|ttc)$' || true); do
+for package in $(grep -i font <<<"$installs" || true); do
+    for font in $(package_files "$package" | grep -E '\.(ttf|otf|ttc)$' || true); do
         fc-query -f '%{lang}\n' "$font" | tr '|' '\n' | grep -qx ja && japanese_font=$font
     done
 done
 [ -n "$japanese_font" ] || fail "an install without Recommends brings no Japanese font, only: $(grep -i font <<<"$installs" | tr "\n" " ")"
 grep -qx qt6-translations-l10n <<<"$installs" || fail "an install without Recommends brings no Qt translations"
-dpkg -L qt6-translations-l10n | grep -q '/qtbase_ja\.qm$' || fail "Qt's translations lack Japanese"
+# grep -q would end the listing early, which pipefail takes for a failure.
+grep -q '/qtbase_ja\.qm$' < <(package_files qt6-translations-l10n) || fail "Qt's translations lack Japanese"
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/zorvik \
             ./usr/share/applications/org.zorvik.Zorvik.desktop \
@@ -69,10 +80,8 @@ file "$E2E_TMP/root/usr/share/icons/hicolor/256x256/apps/org.zorvik.Zorvik.png" 
 zcat "$E2E_TMP/root/usr/share/man/man1/zorvik.1.gz" | grep -q '^\.TH ZORVIK 1 ' || fail "the manual page"
 # man shows the Japanese page where LANG asks for Japanese, and the English
 # one elsewhere, each set without a warning of the typesetter.
-mkdir "$E2E_TMP/locale"
-localedef -i ja_JP -f UTF-8 "$E2E_TMP/locale/ja_JP.UTF-8" || fail "localedef ja_JP.UTF-8"
 for lang in ja_JP.UTF-8 C.UTF-8; do
-    LOCPATH=$E2E_TMP/locale LANG=$lang LC_ALL= MANPATH=$E2E_TMP/root/usr/share/man MANWIDTH=60 \
+    LANG=$lang LC_ALL= MANPATH=$E2E_TMP/root/usr/share/man MANWIDTH=60 \
         man -P cat zorvik >"$E2E_TMP/man-$lang" 2>"$E2E_TMP/man-err" || fail "man zorvik in $lang"
     [ ! -s "$E2E_TMP/man-err" ] || fail "man zorvik in $lang said: $(cat "$E2E_TMP/man-err")"
 done

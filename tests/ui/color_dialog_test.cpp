@@ -266,6 +266,8 @@ void expectCompactForm(const ColorDialog &dialog)
 // The main window's side.
 ColorButton *colorButton(const MainWindow &window) { return test::child<ColorButton>(&window, "colorButton"); }
 QColor colorButtonFace(const MainWindow &window) { return colorButton(window)->face(); }
+// "No colour" is a state of the button, not a face that looks like none.
+bool colorButtonHasNoColor(const MainWindow &window) { return !colorButton(window)->color(); }
 QString fragment(const MainWindow &window) { return QString::fromStdString(window.tagState().color); }
 
 // Opens the colour dialog the way the user does; null if it did not open.
@@ -904,6 +906,7 @@ void ColorDialogTest::swatchesSetTheMainWindowsColourAtOnceAndTheCloseBoxKeepsIt
     QVERIFY(window.isEnabled());
     QCOMPARE(fragment(window), QStringLiteral(" COLOR=#FF8000"));
     QCOMPARE(colorButtonFace(window), buttonFaceColor());
+    QVERIFY(colorButtonHasNoColor(window));
 }
 
 void ColorDialogTest::aSwatchInTheMixingFormSetsTheMainWindowsColourAtOnce()
@@ -952,6 +955,7 @@ void ColorDialogTest::waysOutEnableTheMainWindow()
     QVERIFY(window.isEnabled());
     QCOMPARE(fragment(window), fc);
     QCOMPARE(colorButtonFace(window), face);
+    QCOMPARE(colorButtonHasNoColor(window), face == buttonFaceColor());
     QCOMPARE(window.colorDialog() == dialog, kept);
     if (kept) {
         QVERIFY(dialog->isHidden());
@@ -1072,6 +1076,7 @@ void ColorDialogTest::resetFromTheMainWindowReachesTheDialog()
         QVERIFY(okButton(*dialog)->isEnabled() && makeColorButton(*dialog)->isEnabled()
                 && chosenLabel(*dialog)->isEnabled());
         QCOMPARE(colorButtonFace(window), buttonFaceColor());
+        QVERIFY(colorButtonHasNoColor(window));
         QVERIFY(fragment(window).isEmpty());
         QCOMPARE(takeMixedColor(window), QStringLiteral(" COLOR=#FFFFFF"));
     }

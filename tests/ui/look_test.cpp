@@ -385,6 +385,7 @@ void LookTest::colorButtonShowsTheColourItself()
     // Reset gives it the look of any button again.
     window.reset();
     QCOMPARE(button->face(), buttonFaceColor());
+    QVERIFY(!button->color());
 }
 
 void LookTest::focusShowsOnEverySwatchAndSlider()

@@ -347,6 +347,7 @@ void MainWindowTest::resetReturnsEveryInputToItsStart()
     QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
     QCOMPARE(sizeBox(window)->currentText(), utf8("ｻｲｽﾞ"));
     QCOMPARE(colorButton(window)->face(), buttonFaceColor());
+    QVERIFY(!colorButton(window)->color());
     QCOMPARE(motionButton(window)->text(), utf8("ﾏｰｷｰ?ﾌﾞﾘﾝｸ?"));
     QVERIFY(bodyEdit(window)->body().isEmpty());
     QVERIFY(window.lastTag().isEmpty());
