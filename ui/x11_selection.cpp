@@ -59,6 +59,24 @@ private:
     QEventLoop &waitingLoop;
 };
 
+bool madeHere(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+class ForgedClears : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // The top bit marks an event that a client sent.
+        return event->response_type == (XCB_SELECTION_CLEAR | 0x80);
+    }
+};
+
 } // namespace
 
 bool clipboardManagerRuns()
@@ -103,6 +121,38 @@ quint32 clipboardOwnerWindow()
 {
     xcb_connection_t *connection = x11::connection();
     return connection ? selectionOwner(connection, "CLIPBOARD") : 0;
+}
+
+quint32 clipboardOwnedHere()
+{
+    xcb_connection_t *connection = x11::connection();
+    if (!connection)
+        return 0;
+    const xcb_window_t owner = selectionOwner(connection, "CLIPBOARD");
+    return madeHere(connection, owner) ? owner : 0;
+}
+
+Handover takeClipboardFrom(quint32 from, const std::function<void()> &take)
+{
+    xcb_connection_t *connection = x11::connection();
+    if (!connection || from == XCB_NONE)
+        return Handover::failed;
+    xcb_grab_server(connection);
+    Handover result = Handover::gone;
+    if (selectionOwner(connection, "CLIPBOARD") == from) {
+        take();
+        result = clipboardOwnedHere() ? Handover::taken : Handover::failed;
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    return result;
+}
+
+void ignoreForgedSelectionClears()
+{
+    static ForgedClears filter;
+    if (qApp)
+        qApp->installNativeEventFilter(&filter);
 }
 
 } // namespace zorvik::ui

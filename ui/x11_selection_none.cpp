@@ -10,4 +10,10 @@ bool clipboardManagerSaved(int) { return false; }
 
 quint32 clipboardOwnerWindow() { return 0; }
 
+quint32 clipboardOwnedHere() { return 0; }
+
+Handover takeClipboardFrom(quint32, const std::function<void()> &) { return Handover::failed; }
+
+void ignoreForgedSelectionClears() {}
+
 } // namespace zorvik::ui
