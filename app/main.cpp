@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QByteArray>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -86,17 +84,6 @@ int copyTag(char *programName, zorvik::command_line::Request request)
     return zorvik::ui::keepClipboardAfterExit() ? 0 : 1;
 }
 
-int printHelp()
-{
-    namespace cli = zorvik::command_line;
-    std::fwrite(cli::help_text.data(), 1, cli::help_text.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "zorvik: cannot write the help: %s\n", std::strerror(errno));
-        return 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -110,7 +97,7 @@ int main(int argc, char *argv[])
     }
     switch (parsed.request.action) {
     case cli::Action::help:
-        return printHelp();
+        return cli::print_help(stdout);
     case cli::Action::print:
         return cli::print_tag(parsed.request, stdin, stdout);
     case cli::Action::copy:
