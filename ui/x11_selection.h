@@ -2,9 +2,11 @@
 // answer as if no X server were there.
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace zorvik::ui {
 
@@ -43,6 +45,13 @@ enum class Handover {
 // so that no other program can take the clipboard in between and lose what
 // it put there to an older copy.
 Handover takeClipboardFrom(quint32 from, const std::function<void()> &take);
+
+// What the clipboard (or with `primary` the primary selection) offers as
+// UTF8_STRING, byte for byte, fetched by the program itself: Qt reads it into
+// a QString that has lost a leading U+FEFF. Empty when the owner stops
+// answering for `timeoutMs`; nullopt when it offers no UTF8_STRING, when the
+// program owns the selection itself, or off X11: Qt's own data then holds.
+std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs);
 
 // From here on a SelectionClear counts only when the X server sent it: any
 // client can send one, and Qt would drop the clipboard's contents for it

@@ -27,10 +27,12 @@ row copies && for round in $(seq "$rounds"); do
         pids+=($!)
     done
     succeeded=()
+    said=
     for n in 1 2 3 4; do
         status=0
         timeout 60 tail --pid="${pids[n - 1]}" -f /dev/null || fail "--copy $n of round $round did not end"
         wait "${pids[n - 1]}" || status=$?
+        said+=" [$n: $status $(cat "$E2E_TMP/copy.$n.err")]"
         case $status in
             0) succeeded+=("<FONT>c$round.$n</FONT>") ;;
             1) assert_eq 1 "$(wc -l <"$E2E_TMP/copy.$n.err")" "lines from a --copy that failed" ;;
@@ -38,10 +40,10 @@ row copies && for round in $(seq "$rounds"); do
         esac
     done
     (( ${#succeeded[@]} > 0 )) || fail "round $round: no --copy took the clipboard"
-    wait_until 10 keeper_count_is 1 || fail "round $round: keepers [$(keepers)]"
+    wait_until 10 keeper_count_is 1 || fail "round $round: keepers [$(keepers)] after$said"
     got=$(clipboard 5) || fail "round $round: the clipboard cannot be read"
     printf '%s\n' "${succeeded[@]}" | grep -qxF -- "$got" \
-        || fail "round $round: the clipboard holds [$got], none of [${succeeded[*]}]"
+        || fail "round $round: the clipboard holds [$got], none of [${succeeded[*]}] after$said"
     targets_once || fail "round $round: targets twice: $(clipboard 5 TARGETS | tr '\n' ' ')"
 done
 
