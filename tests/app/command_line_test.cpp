@@ -254,6 +254,37 @@ TEST(PastedText, KeepsOneKindOfLineBreakAsTheTextBoxDoes)
     }
 }
 
+// Every short text of the bytes that matter, against the rule read one byte
+// at a time.
+TEST(PastedText, AgreesWithTheRuleOnEveryShortText)
+{
+    const auto rule = [](std::string_view text) {
+        std::string kept;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::string_view rest = text.substr(i);
+            if (rest.starts_with("\r\n") || rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
+                kept += '\n';
+                i += rest[0] == '\r' ? 1 : 2;
+            } else {
+                kept += rest[0] == '\r' ? '\n' : rest[0];
+            }
+        }
+        return kept;
+    };
+    constexpr std::string_view alphabet("a\r\n\xE2\x80\xA8\xA9", 7);
+    for (std::size_t length = 0; length <= 6; ++length) {
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < length; ++i)
+            count *= alphabet.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            std::string text;
+            for (std::size_t i = 0, rest = n; i < length; ++i, rest /= alphabet.size())
+                text += alphabet[rest % alphabet.size()];
+            ASSERT_EQ(pasted_text(text), rule(text)) << testing::PrintToString(text);
+        }
+    }
+}
+
 TEST(Utf8, AcceptsWellFormedTextOnly)
 {
     const struct {
