@@ -12,9 +12,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <memory>
 #include <optional>
-#include <utility>
+#include <poll.h>
 
 namespace zorvik::ui {
 namespace {
@@ -79,90 +80,21 @@ public:
     }
 };
 
-// A selection fetched as UTF8_STRING onto a window of our own: in one
-// property, or in pieces after an INCR property, each piece deleted to ask
-// for the next, until an empty one.
-class Fetch : public QAbstractNativeEventFilter {
-public:
-    Fetch(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, QEventLoop &loop)
-        : connection(connection), window(window), property(property), loop(loop)
-    {
+// The next event of a connection read here alone, or null after `timeoutMs`
+// without one.
+xcb_generic_event_t *nextEvent(xcb_connection_t *connection, int timeoutMs)
+{
+    for (;;) {
+        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+            return event;
+        if (xcb_connection_has_error(connection))
+            return nullptr;
+        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
+        const int result = ::poll(&entry, 1, timeoutMs);
+        if (result == 0 || (result < 0 && errno != EINTR))
+            return nullptr;
     }
-
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        const int type = event->response_type & 0x7f;
-        if (type == XCB_SELECTION_NOTIFY) {
-            const auto *notify = static_cast<const xcb_selection_notify_event_t *>(message);
-            if (notify->requestor != window)
-                return false;
-            if (notify->property == XCB_ATOM_NONE)
-                finish(std::nullopt);
-            else
-                takeProperty(true);
-            return true;
-        }
-        if (type == XCB_PROPERTY_NOTIFY) {
-            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-            if (change->window != window)
-                return false;
-            if (incremental && change->atom == property && change->state == XCB_PROPERTY_NEW_VALUE)
-                takeProperty(false);
-            return true;
-        }
-        return false;
-    }
-
-    std::optional<QByteArray> bytes = QByteArray();
-    bool progressed = false;
-    bool done = false;
-
-private:
-    void takeProperty(bool first)
-    {
-        progressed = true;
-        const ReplyPtr<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                                    0x1fffffff),
-                                   nullptr),
-            &std::free);
-        xcb_flush(connection);
-        if (!reply)
-            return finish(QByteArray());
-        const char *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
-        const int length = xcb_get_property_value_length(reply.get());
-        if (first && reply->type == atom(connection, "INCR")) {
-            // Deleting the INCR property asked for the first piece.
-            incremental = true;
-            quint32 hint = 0;
-            if (length >= 4)
-                std::memcpy(&hint, value, 4);
-            bytes->reserve(qsizetype(hint));
-            return;
-        }
-        bytes->append(value, length);
-        if (!incremental || length == 0)
-            finish(*bytes);
-    }
-
-    void finish(std::optional<QByteArray> result)
-    {
-        bytes = std::move(result);
-        incremental = false;
-        done = true;
-        loop.quit();
-    }
-
-    xcb_connection_t *connection;
-    xcb_window_t window;
-    xcb_atom_t property;
-    QEventLoop &loop;
-    bool incremental = false;
-};
+}
 
 } // namespace
 
@@ -237,36 +169,72 @@ Handover takeClipboardFrom(quint32 from, const std::function<void()> &take)
 
 std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs)
 {
-    xcb_connection_t *connection = x11::connection();
+    xcb_connection_t *qt = x11::connection();
     const char *name = primary ? "PRIMARY" : "CLIPBOARD";
-    if (!connection || madeHere(connection, selectionOwner(connection, name)))
+    const xcb_window_t owner = qt ? selectionOwner(qt, name) : xcb_window_t(XCB_NONE);
+    if (owner == XCB_NONE || madeHere(qt, owner))
         return std::nullopt;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t requestor = xcb_generate_id(connection);
+    // A connection of its own, read here alone: the paste waits for the other
+    // program as Qt's own paste does, and nothing else runs in the meantime.
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                                 &xcb_disconnect);
+    xcb_connection_t *own = connection.get();
+    if (xcb_connection_has_error(own) || selectionOwner(own, name) != owner)
+        return std::nullopt;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+    const xcb_window_t requestor = xcb_generate_id(own);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_atom_t property = atom(connection, "ZORVIK_PASTE");
+    xcb_create_window(own, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t property = atom(own, "ZORVIK_PASTE"), incr = atom(own, "INCR");
+    xcb_convert_selection(own, requestor, atom(own, name), atom(own, "UTF8_STRING"), property, XCB_CURRENT_TIME);
+    xcb_flush(own);
 
-    QEventLoop loop;
-    Fetch fetch(connection, requestor, property, loop);
-    qApp->installNativeEventFilter(&fetch);
-    xcb_convert_selection(connection, requestor, primary ? xcb_atom_t(XCB_ATOM_PRIMARY) : atom(connection, name),
-                          atom(connection, "UTF8_STRING"), property, XCB_CURRENT_TIME);
-    xcb_flush(connection);
+    // The whole property, deleted as it is read: deleting asks an owner that
+    // sends in pieces for the next one.
+    const auto take = [&]() -> ReplyPtr<xcb_get_property_reply_t> {
+        ReplyPtr<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(
+                own, xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff), nullptr),
+            &std::free);
+        xcb_flush(own);
+        return reply;
+    };
+    QByteArray bytes;
+    bool incremental = false;
     // The owner has `timeoutMs` for each step, however long the whole takes.
-    QTimer patience;
-    QObject::connect(&patience, &QTimer::timeout, &loop, [&] {
-        if (!std::exchange(fetch.progressed, false))
-            loop.quit();
-    });
-    patience.start(timeoutMs);
-    // Nothing the user does is taken in the meantime: the paste comes first.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    qApp->removeNativeEventFilter(&fetch);
-    xcb_destroy_window(connection, requestor);
-    xcb_flush(connection);
-    return fetch.done ? fetch.bytes : std::optional<QByteArray>(QByteArray());
+    while (const ReplyPtr<xcb_generic_event_t> event{nextEvent(own, timeoutMs), &std::free}) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_SELECTION_NOTIFY && !incremental) {
+            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event.get());
+            if (notify->property == XCB_ATOM_NONE)
+                return std::nullopt;
+            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            if (!reply)
+                return QByteArray();
+            const char *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
+            const int length = xcb_get_property_value_length(reply.get());
+            if (reply->type != incr)
+                return QByteArray(value, length);
+            incremental = true;
+            quint32 hint = 0;
+            if (length >= int(sizeof hint))
+                std::memcpy(&hint, value, sizeof hint);
+            bytes.reserve(qsizetype(hint));
+        } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
+            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+            if (change->atom != property || change->state != XCB_PROPERTY_NEW_VALUE)
+                continue;
+            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            if (!reply)
+                return QByteArray();
+            const int length = xcb_get_property_value_length(reply.get());
+            if (length == 0)
+                return bytes;
+            bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        }
+    }
+    return QByteArray();
 }
 
 void ignoreForgedSelectionClears()
