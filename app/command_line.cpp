@@ -4,7 +4,9 @@
 #include "core/motion.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -324,63 +326,93 @@ Parsed parse(std::span<const std::string_view> args)
 
 std::string pasted_text(std::string_view text)
 {
-    // Both are three bytes long.
-    constexpr std::string_view separators[] = {"\u2028", "\u2029"};
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("\r\n")) {
-            result += '\n';
-            ++i;
-        } else if (rest.starts_with('\r')) {
-            result += '\n';
-        } else if (std::ranges::any_of(separators, [&](std::string_view s) { return rest.starts_with(s); })) {
-            result += '\n';
-            i += 2;
-        } else {
-            result += text[i];
-        }
-    }
+    std::string result(text);
+    make_pasted(result);
     return result;
 }
 
+// Only CR and the lead byte E2 of U+2028 and U+2029 can start a break to
+// change, so the text between them is found with memchr and moved in one
+// piece; a text with neither is not written at all.
+void make_pasted(std::string &text)
+{
+    char *const data = text.data();
+    const std::size_t size = text.size();
+    const auto next = [&](char c, std::size_t from) {
+        const void *found = std::memchr(data + from, c, size - from);
+        return found ? std::size_t(static_cast<const char *>(found) - data) : size;
+    };
+    std::size_t read = 0, written = 0;
+    std::size_t cr = next('\r', 0), e2 = next('\xE2', 0);
+    for (;;) {
+        const std::size_t stop = std::min(cr, e2);
+        if (written != read)
+            std::memmove(data + written, data + read, stop - read);
+        written += stop - read;
+        if (stop == size)
+            break;
+        if (stop == cr) {
+            data[written++] = '\n';
+            read = stop + (stop + 1 < size && data[stop + 1] == '\n' ? 2 : 1);
+            cr = next('\r', read);
+        } else {
+            // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+            const bool separator =
+                size - stop >= 3 && data[stop + 1] == '\x80' && (data[stop + 2] == '\xA8' || data[stop + 2] == '\xA9');
+            data[written++] = separator ? '\n' : data[stop];
+            read = stop + (separator ? 3 : 1);
+            e2 = next('\xE2', read);
+        }
+    }
+    text.resize(written);
+}
+
+namespace {
+
+// For each lead byte: the length of its sequence (0: not a lead byte) and the
+// range of the byte after it, which rules out overlong forms, surrogates and
+// anything past U+10FFFF.
+struct Lead {
+    unsigned char length, low, high;
+};
+constexpr std::array<Lead, 256> leads = [] {
+    std::array<Lead, 256> table{};
+    for (int b = 0xC2; b <= 0xDF; ++b)
+        table[std::size_t(b)] = {2, 0x80, 0xBF};
+    for (int b = 0xE0; b <= 0xEF; ++b)
+        table[std::size_t(b)] = {3, 0x80, 0xBF};
+    table[0xE0].low = 0xA0;
+    table[0xED].high = 0x9F;
+    for (int b = 0xF0; b <= 0xF4; ++b)
+        table[std::size_t(b)] = {4, 0x80, 0xBF};
+    table[0xF0].low = 0x90;
+    table[0xF4].high = 0x8F;
+    return table;
+}();
+
+} // namespace
+
 bool is_utf8(std::string_view text)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = byte(i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF; // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0; // no overlong forms
-            if (lead == 0xED)
-                high = 0x9F; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            if (lead == 0xF4)
-                high = 0x8F; // nothing past U+10FFFF
-        } else {
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *const end = p + text.size();
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        std::uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0))
+            p += 8;
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p == end)
+            break;
+        const Lead lead = leads[*p];
+        if (lead.length == 0 || end - p < lead.length || p[1] < lead.low || p[1] > lead.high)
             return false;
-        }
-        if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+        for (int k = 2; k < lead.length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
                 return false;
         }
-        i += length;
+        p += lead.length;
     }
     return true;
 }
@@ -402,22 +434,41 @@ int read_body(Request &request, std::FILE *in)
         std::fputs("zorvik: the body is not UTF-8 text\n", stderr);
         return 2;
     }
-    request.inputs.body = pasted_text(bytes);
+    make_pasted(bytes);
+    request.inputs.body = std::move(bytes);
     request.body_from_stdin = false;
     return 0;
+}
+
+namespace {
+
+int flushed(std::FILE *out, const char *what)
+{
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(stderr, "zorvik: cannot write the %s: %s\n", what, std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int print_help(std::FILE *out)
+{
+    std::fwrite(help_text.data(), 1, help_text.size(), out);
+    return flushed(out, "help");
 }
 
 int print_tag(Request request, std::FILE *in, std::FILE *out)
 {
     if (const int status = read_body(request, in); status != 0)
         return status;
-    const std::string tag = make_tag(request.inputs, request.state);
-    std::fwrite(tag.data(), 1, tag.size(), out);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::fprintf(stderr, "zorvik: cannot write the tag: %s\n", std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    // In three pieces, so that a large body is not copied into the tag.
+    const TagFrame frame = tag_frame(request.inputs, request.state);
+    for (std::string_view piece : {std::string_view(frame.before), std::string_view(request.inputs.body),
+                                   std::string_view(frame.after)})
+        std::fwrite(piece.data(), 1, piece.size(), out);
+    return flushed(out, "tag");
 }
 
 const std::string_view help_text =

@@ -49,6 +49,8 @@ Parsed parse(std::span<const std::string_view> args);
 // break, so CR LF, a lone CR and the Unicode line and paragraph separators
 // all become LF; everything else is kept.
 std::string pasted_text(std::string_view text);
+// The same in place, for a body too large to hold twice.
+void make_pasted(std::string &text);
 
 bool is_utf8(std::string_view text);
 
@@ -63,5 +65,9 @@ int read_body(Request &request, std::FILE *in);
 
 // In Japanese and English.
 extern const std::string_view help_text;
+
+// Writes help_text to `out`. Returns 0, or 1 when writing fails (said on
+// standard error).
+int print_help(std::FILE *out);
 
 } // namespace zorvik::command_line

@@ -1,13 +1,15 @@
 #include "app/command_line.h"
+#include "app/end_signals.h"
 #include "ui/clipboard.h"
 #include "ui/clipboard_keeper.h"
 #include "ui/fonts.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/start.h"
+#include "ui/x11_selection.h"
 
 #include <QApplication>
-#include <QClipboard>
+#include <QByteArray>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +60,24 @@ int copyTag(char *programName, zorvik::command_line::Request request)
         std::fputs("zorvik: --copy needs an X11 display (DISPLAY)\n", stderr);
         return 1;
     }
-    zorvik::ui::putOnClipboard(QString::fromStdString(zorvik::make_tag(request.inputs, request.state)));
-    if (!QGuiApplication::clipboard()->ownsClipboard()) {
+    zorvik::ui::ignoreForgedSelectionClears();
+    // The tag straight into the bytes the clipboard serves, the body let go
+    // of at once: a large body is held twice at most.
+    std::string &body = request.inputs.body;
+    const zorvik::TagFrame frame = zorvik::tag_frame(request.inputs, request.state);
+    QByteArray tag;
+    tag.reserve(qsizetype(frame.before.size() + body.size() + frame.after.size()));
+    tag.append(frame.before.data(), qsizetype(frame.before.size()))
+        .append(body.data(), qsizetype(body.size()))
+        .append(frame.after.data(), qsizetype(frame.after.size()));
+    std::string().swap(body);
+    // Qt warns in a line of its own when another program has just taken the
+    // clipboard; the one line below says it.
+    const QtMessageHandler handler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    zorvik::ui::putOnClipboard(tag);
+    qInstallMessageHandler(handler);
+    tag.clear();
+    if (!zorvik::ui::clipboardOwnedHere()) {
         std::fputs("zorvik: could not take the clipboard\n", stderr);
         return 1;
     }
@@ -79,8 +97,7 @@ int main(int argc, char *argv[])
     }
     switch (parsed.request.action) {
     case cli::Action::help:
-        std::fwrite(cli::help_text.data(), 1, cli::help_text.size(), stdout);
-        return 0;
+        return cli::print_help(stdout);
     case cli::Action::print:
         return cli::print_tag(parsed.request, stdin, stdout);
     case cli::Action::copy:
@@ -103,7 +120,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 
+    zorvik::ui::ignoreForgedSelectionClears();
     zorvik::ui::MainWindow window;
+    zorvik::app::endOnSignals(window);
     window.show();
     const int status = app.exec();
     zorvik::ui::keepClipboardAfterExit();

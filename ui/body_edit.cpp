@@ -2,6 +2,7 @@
 
 #include "core/utf8.h"
 #include "ui/body_edit_accessible.h"
+#include "ui/x11_selection.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
@@ -63,6 +65,43 @@ private:
 };
 
 namespace {
+
+// As long as Qt waits for each step of a paste.
+constexpr int pastePatienceMs = 5000;
+
+// UTF-8 read as it is: a leading U+FEFF is text that the other program
+// offered, which QString::fromUtf8 drops.
+QString utf8Text(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder(bytes);
+}
+
+// Where Qt reads an offer's UTF-8 bytes into its text, QString::fromUtf8 has
+// dropped a leading U+FEFF: it is put back where the bytes begin with one
+// more of them than the text does.
+QString offeredText(const QMimeData *source)
+{
+    if (!source)
+        return {};
+    QString text = source->text();
+    for (const QString &format : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
+        if (!source->hasFormat(format))
+            continue;
+        const QByteArray bytes = source->data(format);
+        constexpr QByteArrayView bom("\xEF\xBB\xBF");
+        qsizetype inBytes = 0, inText = 0;
+        while (QByteArrayView(bytes).sliced(std::min(bytes.size(), inBytes * bom.size())).startsWith(bom))
+            ++inBytes;
+        while (inText < text.size() && text[inText] == QChar(0xFEFF))
+            ++inText;
+        if (inBytes == inText + 1)
+            text.prepend(QChar(0xFEFF));
+        break;
+    }
+    return text;
+}
 
 // Qt's own text boxes keep this much space around their text.
 constexpr int documentMargin = 4;
@@ -161,11 +200,23 @@ void BodyEdit::insertPlainText(const QString &text)
 // selection where the clipboard holds no text.
 void BodyEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (!source)
-        return;
-    QString text = source->text();
+    const QString text = offeredText(source);
     if (!text.isEmpty())
         insertPlainText(text);
+}
+
+void BodyEdit::pasteFrom(QClipboard::Mode mode)
+{
+    if (std::optional<QByteArray> bytes = selectionUtf8(mode == QClipboard::Selection, pastePatienceMs)) {
+        // One NUL at the end ends a C string in some programs' offers, as Qt
+        // reads them too.
+        if (bytes->endsWith('\0'))
+            bytes->chop(1);
+        if (!bytes->isEmpty())
+            insertPlainText(utf8Text(*bytes));
+        return;
+    }
+    insertFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
 }
 
 QString BodyEdit::selectedText() const
@@ -198,7 +249,7 @@ void BodyEdit::cut()
 void BodyEdit::paste()
 {
     commitPreedit();
-    insertFromMimeData(QGuiApplication::clipboard()->mimeData());
+    pasteFrom(QClipboard::Clipboard);
 }
 
 void BodyEdit::undo()
@@ -1130,7 +1181,7 @@ void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
         offerSelection();
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         moveCursor(positionAt(event->position().toPoint()), false);
-        insertFromMimeData(QGuiApplication::clipboard()->mimeData(QClipboard::Selection));
+        pasteFrom(QClipboard::Selection);
     }
 }
 
@@ -1272,7 +1323,7 @@ void BodyEdit::dropEvent(QDropEvent *event)
     dropScrollTimer.stop();
     dropCaret = -1;
     commitPreedit();
-    QString text = event->mimeData()->text();
+    QString text = offeredText(event->mimeData());
     qsizetype at = positionAt(event->position().toPoint());
     if (text.isEmpty()) {
         event->ignore();

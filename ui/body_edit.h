@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QByteArray>
+#include <QClipboard>
 #include <QPointer>
 
 #include <optional>
@@ -98,6 +99,8 @@ protected:
 
 private:
     void insertFromMimeData(const QMimeData *source);
+    // A paste from the clipboard or the primary selection.
+    void pasteFrom(QClipboard::Mode mode);
     // A move keeps its undo whatever its size: it holds no new text.
     enum class EditKind { Typing, Erasing, Move, Other };
     // What a drag with the button held selects by: after a double click

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -30,7 +31,10 @@ constexpr auto streamVersion = QDataStream::Qt_6_0;
 // The longest the program waits for the keeper to make progress before it
 // gives up on it; only a keeper that hangs comes near it.
 constexpr int keeperPatienceMs = 10000;
+// The keeper's one-byte answers: it owns the clipboard now, or another
+// program had taken it first and the keeper has gone.
 constexpr char keeperReady = 'k';
+constexpr char keeperGone = 'g';
 // As long as Qt itself waits for a clipboard manager.
 constexpr int managerPatienceMs = 5000;
 
@@ -74,37 +78,39 @@ bool waitFor(int fd, short events)
 
 // A keeper that died makes the write fail with EPIPE; the program ignores
 // SIGPIPE meanwhile so that it is told rather than killed.
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const QList<QByteArray> &pieces)
 {
     struct sigaction ignore = {}, previous = {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    qsizetype done = 0;
     bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written > 0)
-            done += written;
-        else if (written < 0 && errno == EAGAIN)
-            ok = waitFor(fd, POLLOUT);
-        else if (!(written < 0 && errno == EINTR))
-            ok = false;
+    for (const QByteArray &bytes : pieces) {
+        qsizetype done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written > 0)
+                done += written;
+            else if (written < 0 && errno == EAGAIN)
+                ok = waitFor(fd, POLLOUT);
+            else if (!(written < 0 && errno == EINTR))
+                ok = false;
+        }
     }
     ::sigaction(SIGPIPE, &previous, nullptr);
     return ok;
 }
 
-bool readReady(int fd)
+char readAnswer(int fd)
 {
     char answer = 0;
     if (!waitFor(fd, POLLIN))
-        return false;
+        return 0;
     ssize_t got;
     do
         got = ::read(fd, &answer, 1);
     while (got < 0 && errno == EINTR);
-    return got == 1 && answer == keeperReady;
+    return got == 1 ? answer : 0;
 }
 
 QByteArray readAll(int fd)
@@ -156,23 +162,55 @@ pid_t spawnKeeper(int input, int ready)
     return pid;
 }
 
-bool startKeeper(const QByteArray &packed)
+// The formats as packFormats writes them, in pieces that share the bytes of
+// `data` rather than copy them: a large tag is not held twice.
+QList<QByteArray> packedPieces(const QMimeData &data)
+{
+    QList<QByteArray> pieces;
+    const auto header = [&pieces](const auto &...items) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(streamVersion);
+        (stream << ... << items);
+        pieces.append(bytes);
+    };
+    const QStringList formats = data.formats();
+    header(quint32(formats.size()));
+    for (const QString &format : formats) {
+        QByteArray bytes = data.data(format);
+        // As QDataStream writes a QByteArray: its length, then its bytes.
+        header(format, quint32(bytes.size()));
+        pieces.append(std::move(bytes));
+    }
+    return pieces;
+}
+
+// The keeper is told which window owns the clipboard for the program, and
+// takes it only from that window.
+Handover startKeeper(quint32 from, QList<QByteArray> pieces)
 {
     Fd input, feed, ready, readyEnd;
     if (!makePipe(input, feed) || !makePipe(ready, readyEnd))
-        return false;
+        return Handover::failed;
     const pid_t pid = spawnKeeper(input.get(), readyEnd.get());
     if (pid < 0)
-        return false;
+        return Handover::failed;
     input.reset();
     readyEnd.reset();
-    const bool sent = writeAll(feed.get(), packed);
+    pieces.prepend(QByteArray(reinterpret_cast<const char *>(&from), sizeof from));
+    const bool sent = writeAll(feed.get(), pieces);
+    pieces.clear();
     feed.reset();
-    if (sent && readReady(ready.get()))
-        return true;
+    const char answer = sent ? readAnswer(ready.get()) : 0;
+    if (answer == keeperReady)
+        return Handover::taken;
+    if (answer == keeperGone) {
+        ::waitpid(pid, nullptr, 0);
+        return Handover::gone;
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    return false;
+    return Handover::failed;
 }
 
 } // namespace
@@ -180,12 +218,8 @@ bool startKeeper(const QByteArray &packed)
 QByteArray packFormats(const QMimeData &data)
 {
     QByteArray packed;
-    QDataStream stream(&packed, QIODevice::WriteOnly);
-    stream.setVersion(streamVersion);
-    const QStringList formats = data.formats();
-    stream << quint32(formats.size());
-    for (const QString &format : formats)
-        stream << format << data.data(format);
+    for (const QByteArray &piece : packedPieces(data))
+        packed.append(piece);
     return packed;
 }
 
@@ -212,8 +246,12 @@ bool keepClipboardAfterExit()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
+    // Only what the program still owns by the X server's answer is handed
+    // over; after another owner has won, mimeData() stands for that owner's
+    // data.
+    const quint32 owner = clipboardOwnedHere();
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
+    const QMimeData *data = owner ? clipboard->mimeData() : nullptr;
     if (!data || data->formats().isEmpty())
         return true;
 
@@ -222,18 +260,23 @@ bool keepClipboardAfterExit()
         longest = std::max(longest, data->data(format).size());
     // Taken now: whoever takes the clipboard while the manager is asked ends
     // the life of `data`.
-    const QByteArray packed = packFormats(*data);
+    QList<QByteArray> pieces = packedPieces(*data);
     data = nullptr;
     // Not every manager that owns the selection saves what it is asked to, so
     // the keeper is left out only for one that says it has, or that has taken
     // the clipboard itself meanwhile.
     if (clipboardManagerRuns() && longest <= clipboardManagerTransferLimit()
-        && (clipboardManagerSaved(managerPatienceMs) || !clipboard->ownsClipboard()))
+        && (clipboardManagerSaved(managerPatienceMs) || clipboardOwnedHere() != owner))
         return true;
 
-    if (!startKeeper(packed)) {
+    switch (startKeeper(owner, std::move(pieces))) {
+    case Handover::gone:
+        return true;
+    case Handover::failed:
         std::fputs("zorvik: the tag could not be kept on the clipboard after exit\n", stderr);
         return false;
+    case Handover::taken:
+        break;
     }
     // Once Qt has seen the keeper take the clipboard, it no longer asks a
     // clipboard manager to save it as the application object goes.
@@ -247,11 +290,24 @@ int serveClipboard()
 {
     // Started as /proc/self/exe, the process would be listed as "exe".
     ::prctl(PR_SET_NAME, "zorvik");
-    std::unique_ptr<QMimeData> data = unpackFormats(readAll(STDIN_FILENO));
+    quint32 from = 0;
+    std::unique_ptr<QMimeData> data;
+    {
+        const QByteArray input = readAll(STDIN_FILENO);
+        if (input.size() > qsizetype(sizeof from)) {
+            std::memcpy(&from, input.constData(), sizeof from);
+            data = unpackFormats(QByteArray::fromRawData(input.constData() + sizeof from,
+                                                         input.size() - qsizetype(sizeof from)));
+        }
+    }
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     ::dup2(nothing, STDIN_FILENO);
-    if (!data)
+    if (!data) {
+        std::fputs("zorvik: --serve-clipboard is zorvik's own: it keeps the tag that zorvik gives it on standard "
+                   "input\n",
+                   stderr);
         return 2;
+    }
 
     // Only X11 leaves the clipboard to its owner; a session manager is not to
     // restart this process at the next login.
@@ -261,10 +317,11 @@ int serveClipboard()
     char name[] = "zorvik";
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    ignoreForgedSelectionClears();
 
     QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(data.release());
-    if (!clipboard->ownsClipboard())
+    const Handover handover = takeClipboardFrom(from, [&] { clipboard->setMimeData(data.release()); });
+    if (handover == Handover::failed)
         return 1;
     // Qt may report a new owner before it has noticed that it lost the
     // selection itself, so the owner is compared as well.
@@ -274,12 +331,13 @@ int serveClipboard()
             QCoreApplication::quit();
     });
 
-    const ssize_t told = ::write(STDOUT_FILENO, &keeperReady, 1);
+    const char answer = handover == Handover::taken ? keeperReady : keeperGone;
+    const ssize_t told = ::write(STDOUT_FILENO, &answer, 1);
     ::dup2(nothing, STDOUT_FILENO);
     ::close(nothing);
     if (told != 1)
         return 1;
-    return app.exec();
+    return handover == Handover::taken ? app.exec() : 0;
 }
 
 } // namespace zorvik::ui

@@ -13,13 +13,16 @@ class QMimeData;
 namespace zorvik::ui {
 
 // Called while the application object still exists, at the end: when the
-// program owns the clipboard and no clipboard manager can take every format
-// over, starts the keeper with exactly those formats and bytes, and returns
-// once it owns the clipboard. False when it could not (said on standard error).
+// program still owns the clipboard and no clipboard manager can take every
+// format over, starts the keeper with exactly those formats and bytes, and
+// returns once it owns the clipboard, or once it has found that another
+// program took the clipboard first. False when it could not (said on standard
+// error).
 bool keepClipboardAfterExit();
 
-// The keeper (`zorvik --serve-clipboard`): reads the formats from standard
-// input, owns the clipboard with them, and exits when another program takes the
+// The keeper (`zorvik --serve-clipboard`): reads from standard input the
+// program's window that owns the clipboard and the formats, takes the
+// clipboard from that window alone, and exits when another program takes the
 // clipboard or the X connection ends. Returns the exit status.
 int serveClipboard();
 

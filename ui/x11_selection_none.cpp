@@ -10,4 +10,12 @@ bool clipboardManagerSaved(int) { return false; }
 
 quint32 clipboardOwnerWindow() { return 0; }
 
+quint32 clipboardOwnedHere() { return 0; }
+
+Handover takeClipboardFrom(quint32, const std::function<void()> &) { return Handover::failed; }
+
+std::optional<QByteArray> selectionUtf8(bool, int) { return std::nullopt; }
+
+void ignoreForgedSelectionClears() {}
+
 } // namespace zorvik::ui

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -257,9 +259,50 @@ TEST(PastedText, KeepsOneKindOfLineBreakAsTheTextBoxDoes)
         {"a\ufdd0b\ufdd1c\ufdd2", "a\ufdd0b\ufdd1c\ufdd2"}, // noncharacters are text too
         {std::string_view("a\0b\tc\v", 6), std::string_view("a\0b\tc\v", 6)},
         {"日本語😀\u00a0", "日本語😀\u00a0"},
+        {"\ufeff\ufeffBOM", "\ufeff\ufeffBOM"}, // the body as offered, byte for byte
+        {"→…\u2028\r", "→…\n\n"},               // E2 leads more than the separators
+        {"\r\n\r\n\r", "\n\n\n"},
+        {"\r\n\u2029\u2028\r\n", "\n\n\n\n"},
+        {"a long run of plain text before a break\r\nand after it",
+         "a long run of plain text before a break\nand after it"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(pasted_text(c.text), c.kept) << c.text;
+        std::string in_place(c.text);
+        make_pasted(in_place);
+        EXPECT_EQ(in_place, c.kept) << c.text;
+    }
+}
+
+// Every short text of the bytes that matter, against the rule read one byte
+// at a time.
+TEST(PastedText, AgreesWithTheRuleOnEveryShortText)
+{
+    const auto rule = [](std::string_view text) {
+        std::string kept;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::string_view rest = text.substr(i);
+            if (rest.starts_with("\r\n") || rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
+                kept += '\n';
+                i += rest[0] == '\r' ? 1 : 2;
+            } else {
+                kept += rest[0] == '\r' ? '\n' : rest[0];
+            }
+        }
+        return kept;
+    };
+    constexpr std::string_view alphabet("a\r\n\xE2\x80\xA8\xA9", 7);
+    for (std::size_t length = 0; length <= 6; ++length) {
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < length; ++i)
+            count *= alphabet.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            std::string text;
+            for (std::size_t i = 0, rest = n; i < length; ++i, rest /= alphabet.size())
+                text += alphabet[rest % alphabet.size()];
+            ASSERT_EQ(pasted_text(text), rule(text)) << testing::PrintToString(text);
+        }
+    }
 }
 
 TEST(Utf8, AcceptsWellFormedTextOnly)
@@ -280,9 +323,48 @@ TEST(Utf8, AcceptsWellFormedTextOnly)
         {"\xed\xa0\x80", false},  // a surrogate
         {"\xf4\x90\x80\x80", false}, // past U+10FFFF
         {"\xe6\x97x", false},     // a continuation byte missing
+        // After runs of ASCII read eight bytes at a time.
+        {"0123456789abcdef\xff", false},
+        {"0123456\xe6\x97\xa5" "89abcdef", true},
+        {"01234567\xf4\x8f\xbf\xbf", true},
+        {"0123456789abcde\xe6\x97", false},
+        {"01234567\x80" "01234567", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(is_utf8(c.text), c.well_formed) << testing::PrintToString(std::string(c.text));
+}
+
+// A full disk or a closed pipe is a failure, said and given status 1, for the
+// help as for the tag.
+TEST(Output, AWriteErrorIsStatusOne)
+{
+    const auto print_body = [](std::FILE *out) {
+        Request request;
+        request.action = Action::print;
+        request.inputs.body = "本文";
+        request.body_from_stdin = false;
+        return print_tag(request, stdin, out);
+    };
+    const struct {
+        const char *name;
+        int (*write)(std::FILE *);
+    } writers[] = {{"help", print_help}, {"tag", print_body}};
+    for (const auto &w : writers) {
+        std::FILE *full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(w.write(full), 1) << w.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("zorvik: cannot write the " + std::string(w.name) + ": ", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        std::fclose(full);
+
+        std::FILE *file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(w.write(file), 0) << w.name;
+        EXPECT_GT(std::ftell(file), 0) << w.name;
+        std::fclose(file);
+    }
 }
 
 } // namespace

@@ -31,6 +31,8 @@ make_tag_from "right-to-left marks" e280ae616263e280ac20e2808f78 e280ae616263e28
 make_tag_from "emoji" f09f988020f09f91a9e2808df09f91a7 f09f988020f09f91a9e2808df09f91a7
 make_tag_from "flag and skin tone" f09f87aff09f87b520f09f918df09f8fbd f09f87aff09f87b520f09f918df09f8fbd
 make_tag_from "no-break space" 61c2a062 61c2a062
+# A leading U+FEFF is text like any other, two of them as well.
+make_tag_from "leading BOMs" efbbbfefbbbf424f4d efbbbfefbbbf424f4d
 # One NUL at the very end is taken for a terminator by the reading side and
 # dropped.
 make_tag_from "NUL at the end" 61006200 610062

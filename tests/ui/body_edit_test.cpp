@@ -44,6 +44,8 @@ private Q_SLOTS:
 
     void pasteLeavesWhatQtsOwnPasteLeaves_data();
     void pasteLeavesWhatQtsOwnPasteLeaves();
+    void pasteOfBytesKeepsLeadingByteOrderMarks_data();
+    void pasteOfBytesKeepsLeadingByteOrderMarks();
     void typingAndSmallPastesCanBeUndone();
     void hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone();
     void bodyInUtf8IsFramedAndConvertedOnce();
@@ -229,6 +231,38 @@ void BodyEditTest::pasteLeavesWhatQtsOwnPasteLeaves()
     QCOMPARE(box.body(), lineFeeds(qts.document()->toRawText()));
     QCOMPARE(box.cursorPosition(), qts.textCursor().position());
     QCOMPARE(box.anchorPosition(), qts.textCursor().anchor());
+    QCOMPARE(box.body(), body);
+}
+
+// An offer of UTF-8 bytes is pasted as offered: Qt's reading of them drops
+// a leading U+FEFF.
+void BodyEditTest::pasteOfBytesKeepsLeadingByteOrderMarks_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("offered");
+    QTest::addColumn<QString>("body");
+
+    const QString plain = QStringLiteral("text/plain"), utf8 = QStringLiteral("text/plain;charset=utf-8");
+    QTest::newRow("one") << plain << QByteArray("\xEF\xBB\xBF" "BOM") << QStringLiteral("\uFEFFBOM");
+    QTest::newRow("two") << plain << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "BOM") << QStringLiteral("\uFEFF\uFEFFBOM");
+    QTest::newRow("one, named UTF-8") << utf8 << QByteArray("\xEF\xBB\xBF" "BOM") << QStringLiteral("\uFEFFBOM");
+    QTest::newRow("alone") << plain << QByteArray("\xEF\xBB\xBF") << QStringLiteral("\uFEFF");
+    QTest::newRow("inside stays as it was") << plain << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF");
+    QTest::newRow("none") << plain << QByteArray("BOM") << QStringLiteral("BOM");
+}
+
+void BodyEditTest::pasteOfBytesKeepsLeadingByteOrderMarks()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, offered);
+    QFETCH(QString, body);
+
+    BodyEdit box;
+    prepare(box);
+    auto *data = new QMimeData;
+    data->setData(format, offered);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box.body(), body);
 }
 

@@ -1,0 +1,57 @@
+#include "app/end_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zorvik::app {
+namespace {
+
+constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// A handler may do little more than write(): it wakes the event loop through
+// a pipe, and the loop does the rest.
+int wakeUp = -1;
+
+void noteSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeUp, &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void endOnSignals(QWidget &window)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    wakeUp = ends[1];
+    auto *notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, readEnd = ends[0]] {
+        char bytes[16];
+        while (::read(readEnd, bytes, sizeof bytes) > 0) {
+        }
+        // While a dialog is shown the window refuses to close; the program
+        // ends all the same.
+        window.close();
+        QCoreApplication::quit();
+    });
+    for (int signal : endingSignals) {
+        struct sigaction action = {}, previous = {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace zorvik::app

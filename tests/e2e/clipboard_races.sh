@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The hand-over of the clipboard against everything that can happen at the same
+# time: several --copy at once, a signal to the window, a copy by another
+# program right after the close, a SelectionClear forged by another client.
+# Afterwards the clipboard holds the newest tag of ours or something newer of
+# another program's, and every keeper left owns it. The races repeat for
+# E2E_ROUNDS rounds (a few by default; more by hand); E2E_ROWS picks rows.
+source "$(dirname "$0")/harness.sh"
+: "${SELECTION_OWNER:?SELECTION_OWNER must name the selection_owner helper}"
+rounds=${E2E_ROUNDS:-3}
+row() { [[ " ${E2E_ROWS:-copies signals newer forged} " == *" $1 "* ]]; }
+
+e2e_start_desktop
+
+keeper_count_is() { [ "$(keepers | wc -l)" -eq "$1" ]; }
+# No target twice: a keeper that packed another owner's offer lists the
+# protocol's own targets again.
+targets_once() { [ -z "$(clipboard 5 TARGETS | sort | uniq -d)" ]; }
+
+# Several --copy at once: those that could not take the clipboard say so in
+# one line with status 1, and the clipboard holds the tag of one that could,
+# served by its one keeper.
+row copies && for round in $(seq "$rounds"); do
+    pids=()
+    for n in 1 2 3 4; do
+        "$ZORVIK" --copy "c$round.$n" 2>"$E2E_TMP/copy.$n.err" &
+        pids+=($!)
+    done
+    succeeded=()
+    said=
+    for n in 1 2 3 4; do
+        status=0
+        timeout 60 tail --pid="${pids[n - 1]}" -f /dev/null || fail "--copy $n of round $round did not end"
+        wait "${pids[n - 1]}" || status=$?
+        said+=" [$n: $status $(cat "$E2E_TMP/copy.$n.err")]"
+        case $status in
+            0) succeeded+=("<FONT>c$round.$n</FONT>") ;;
+            1) assert_eq 1 "$(wc -l <"$E2E_TMP/copy.$n.err")" "lines from a --copy that failed" ;;
+            *) fail "--copy $n of round $round: status $status: $(cat "$E2E_TMP/copy.$n.err")" ;;
+        esac
+    done
+    (( ${#succeeded[@]} > 0 )) || fail "round $round: no --copy took the clipboard"
+    wait_until 10 keeper_count_is 1 || fail "round $round: keepers [$(keepers)] after$said"
+    got=$(clipboard 5) || fail "round $round: the clipboard cannot be read"
+    printf '%s\n' "${succeeded[@]}" | grep -qxF -- "$got" \
+        || fail "round $round: the clipboard holds [$got], none of [${succeeded[*]}] after$said"
+    targets_once || fail "round $round: targets twice: $(clipboard 5 TARGETS | tr '\n' ' ')"
+done
+
+# launch_with_tag TEXT: the program running with TEXT's tag on the clipboard.
+launch_with_tag() {
+    e2e_launch
+    click_control "$MAIN" $BODY_EDIT
+    xdotool type --delay 10 "$1"
+    make_tag
+    clipboard_holds "<FONT>$1</FONT>"
+}
+
+# TERM, INT and HUP end the program as its close box does: status 0 and the
+# tag kept. A job started in the background ignores INT, so it is given
+# INT's default first.
+row signals && for signal in TERM INT HUP; do
+    e2e_spawn "$E2E_TMP/zorvik.log" env --default-signal=INT "$ZORVIK"
+    ZORVIK_PID=$E2E_SPAWNED
+    MAIN=$(wait_for_window '^Zorvik$') || fail "no main window"
+    wait_for_frame "$MAIN"
+    click_control "$MAIN" $BODY_EDIT
+    xdotool type --delay 10 "sig$signal"
+    make_tag
+    kill -"$signal" "$ZORVIK_PID"
+    wait_until 20 program_ended || fail "SIG$signal did not end the program"
+    status=0
+    wait "$ZORVIK_PID" || status=$?
+    assert_eq 0 "$status" "exit status after SIG$signal"
+    wait_until 10 keeper_count_is 1 || fail "keepers after SIG$signal: [$(keepers)]"
+    clipboard_holds "<FONT>sig$signal</FONT>"
+done
+
+# Another program copies right after the close, before or while the keeper
+# starts: its copy stays, and no keeper is left.
+printf NEWER >"$E2E_TMP/newer"
+row newer && for round in $(seq "$rounds"); do
+    for delay in 0 0.01 0.02 0.05; do
+        launch_with_tag "old$round"
+        wmctrl -i -c "$MAIN"
+        sleep "$delay"
+        e2e_spawn "$E2E_TMP/newer.log" xclip -i -quiet -selection clipboard -t UTF8_STRING "$E2E_TMP/newer"
+        wait_until 20 program_ended || fail "the program did not end after its window closed"
+        wait_until 10 keeper_count_is 0 || fail "round $round, $delay s: keepers [$(keepers)] over a newer copy"
+        clipboard_holds NEWER
+    done
+done
+
+# A SelectionClear that the X server did not send neither empties the
+# program nor its keeper.
+if row forged; then
+launch_with_tag forged
+"$SELECTION_OWNER" CLIPBOARD forge-clear >/dev/null || fail "no forged SelectionClear sent"
+clipboard_holds "<FONT>forged</FONT>"
+close_main_expecting_exit_0
+wait_until 10 keeper_count_is 1 || fail "keepers after the close: [$(keepers)]"
+"$SELECTION_OWNER" CLIPBOARD forge-clear >/dev/null || fail "no forged SelectionClear sent"
+clipboard_holds "<FONT>forged</FONT>"
+keeper_count_is 1 || fail "the keeper went after a forged SelectionClear"
+fi
+
+echo "clipboard races: the newest copy stays and every keeper owns the clipboard passed"
