@@ -9,6 +9,7 @@
 #include "ui/x11_selection.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QByteArray>
 
 #include <cstdio>
@@ -123,6 +124,14 @@ int main(int argc, char *argv[])
     zorvik::ui::ignoreForgedSelectionClears();
     zorvik::ui::MainWindow window;
     zorvik::app::endOnSignals(window);
+#ifndef QT_NO_SESSIONMANAGER
+    // Nothing lasts from one run to the next, so a desktop session has nothing
+    // to restore; its restart would come back as "-session ID", which the
+    // command line refuses like any argument it does not know.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, [](QSessionManager &session) {
+        session.setRestartHint(QSessionManager::RestartNever);
+    });
+#endif
     window.show();
     const int status = app.exec();
     zorvik::ui::keepClipboardAfterExit();
