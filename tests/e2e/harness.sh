@@ -127,10 +127,13 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 # keepers: the pids of the clipboard keepers (zorvik --serve-clipboard) that
 # the program left on this test's display.
 keepers() {
-    local pid
+    local pid environment
     for pid in $(pgrep -x zorvik || true); do
-        [ "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" == "zorvik --serve-clipboard " ] || continue
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$E2E_DISPLAY" && echo "$pid"
+        # A process may end between pgrep and these reads.
+        [ "$( { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null)" == "zorvik --serve-clipboard " ] || continue
+        # Read whole first: grep -q ending the pipe early would fail it under pipefail.
+        environment=$( { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null) || continue
+        grep -qxF "DISPLAY=$E2E_DISPLAY" <<<"$environment" && echo "$pid"
     done
     return 0
 }
