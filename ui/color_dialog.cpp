@@ -75,7 +75,12 @@ ColorDialog::ColorDialog(QWidget *parent)
     resetMixer();
 }
 
-ColorDialog::~ColorDialog() = default;
+ColorDialog::~ColorDialog()
+{
+    // The code box reports its editing finished as the focus leaves it while
+    // the dialog is taken apart.
+    codeEdit->disconnect(this);
+}
 
 void ColorDialog::createControls()
 {
@@ -215,7 +220,10 @@ void ColorDialog::updateMixer()
     mixedHex = QString::fromStdString(mix_hex(r, g, b));
     preview->setFill(toQColor(pack_color(r, g, b)));
     if (codeEdit) {
-        codeEdit->setText(QLatin1Char('#') + mixedHex);
+        // A code being typed that reads as this colour is left as typed: the
+        // box is inside its own key handling then.
+        if (!codeEdit->hasFocus() || read_color_code(codeEdit->text().toStdString()) != mixedHex.toStdString())
+            codeEdit->setText(QLatin1Char('#') + mixedHex);
         showCodeNote({}, {});
     }
 }
@@ -301,7 +309,6 @@ void ColorDialog::createCodeControls()
     });
     connect(picker, &ScreenColorPicker::cancelled, this, [this] { showCodeNote({}, {}); });
     connect(codeEdit, &QLineEdit::textEdited, this, [this] { takeTypedCode(false); });
-    connect(codeEdit, &QLineEdit::returnPressed, this, [this] { takeTypedCode(true); });
     connect(codeEdit, &QLineEdit::editingFinished, this, [this] { takeTypedCode(true); });
 
     auto *toCode = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
@@ -325,14 +332,22 @@ void ColorDialog::setMixer(const QColor &color)
 void ColorDialog::takeTypedCode(bool finished)
 {
     const QString text = codeEdit->text();
-    if (text == QLatin1Char('#') + mixedHex)
-        return;
     const std::optional<std::string> code = read_color_code(text.toStdString());
+    if (code && *code == mixedHex.toStdString()) {
+        // Taken: once the typing is done the box shows the code as the mixer
+        // writes it, after the box has finished with the key.
+        if (finished && text != QLatin1Char('#') + mixedHex)
+            QMetaObject::invokeMethod(this, [this] { codeEdit->setText(QLatin1Char('#') + mixedHex); },
+                                      Qt::QueuedConnection);
+        return;
+    }
     // While typing, only a whole six-digit code is taken: a '#' and three
     // digits may be the start of one.
     if (code && (finished || text.trimmed().size() >= 6)) {
         const unsigned value = QString::fromStdString(*code).toUInt(nullptr, 16);
         setMixer(QColor(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF)));
+        if (finished)
+            takeTypedCode(true);
     } else if (finished) {
         showCodeNote(QStringLiteral("無効なコード"),
                      QStringLiteral("色のコード（#RRGGBB、RRGGBB、#RGB）ではありません。色は変わりません"));

@@ -172,6 +172,14 @@ QPoint PreviewCanvas::continuation() const
     return {margin + end.x(), line.top};
 }
 
+QRect PreviewCanvas::marqueeBox(int index) const
+{
+    const Box &box = boxes[std::size_t(index)];
+    const Line &line = lines[std::size_t(box.line)];
+    const int baseline = line.top + line.ascent;
+    return {margin + box.x, baseline - box.ascent, box.width, box.ascent + box.descent};
+}
+
 void PreviewCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -216,7 +224,7 @@ void PreviewCanvas::paintEvent(QPaintEvent *)
         int x = margin + piece.x;
         if (piece.marquee >= 0) {
             const Box &box = boxes[std::size_t(piece.marquee)];
-            const QRect area(margin + box.x, baseline - box.ascent, box.width, box.ascent + box.descent);
+            const QRect area = marqueeBox(piece.marquee);
             painter.setClipRect(area);
             x = area.left() + piece.x
                 + int(marquee_offset(page.marquees[std::size_t(piece.marquee)], box.width, box.contentWidth,

@@ -33,6 +33,9 @@ public:
     // Where the text that follows the tag would continue (its top left), in
     // widget coordinates.
     QPoint continuation() const;
+    // A marquee's box in widget coordinates, and the width of its text.
+    QRect marqueeBox(int index) const;
+    int marqueeContentWidth(int index) const { return boxes[std::size_t(index)].contentWidth; }
 
     QSize sizeHint() const override;
 
