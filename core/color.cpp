@@ -24,6 +24,10 @@ constexpr Swatch swatch(ColorValue rrggbb, int row, int column)
     return {r | (g << 8) | (b << 16), row, column};
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+} // namespace
+
 int hex_digit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -34,10 +38,6 @@ int hex_digit(char c)
         return c - 'a' + 10;
     return -1;
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-} // namespace
 
 std::optional<std::string> read_color_code(std::string_view text)
 {

@@ -19,17 +19,6 @@ std::string lowered(std::string_view text)
     return out;
 }
 
-int hex_value(char c)
-{
-    if (is_digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && is_space(text.front()))
@@ -82,8 +71,8 @@ std::size_t decode_reference(std::string_view text, std::size_t at, std::string 
             ++i;
         const std::size_t digits_from = i;
         char32_t value = 0;
-        for (; i < text.size() && (hex ? hex_value(text[i]) >= 0 : is_digit(text[i])); ++i)
-            value = std::min<char32_t>(0x110000, value * (hex ? 16 : 10) + char32_t(hex_value(text[i])));
+        for (; i < text.size() && (hex ? hex_digit(text[i]) >= 0 : is_digit(text[i])); ++i)
+            value = std::min<char32_t>(0x110000, value * (hex ? 16 : 10) + char32_t(hex_digit(text[i])));
         if (i == digits_from)
             return 0;
         if (i < text.size() && text[i] == ';')
@@ -462,9 +451,9 @@ std::optional<ColorValue> read_legacy_color(std::string_view text)
         if (name == named.name)
             return pack_color(int(named.rgb >> 16), int((named.rgb >> 8) & 0xFF), int(named.rgb & 0xFF));
     }
-    if (text.size() == 4 && text[0] == '#' && hex_value(text[1]) >= 0 && hex_value(text[2]) >= 0
-        && hex_value(text[3]) >= 0)
-        return pack_color(hex_value(text[1]) * 17, hex_value(text[2]) * 17, hex_value(text[3]) * 17);
+    if (text.size() == 4 && text[0] == '#' && hex_digit(text[1]) >= 0 && hex_digit(text[2]) >= 0
+        && hex_digit(text[3]) >= 0)
+        return pack_color(hex_digit(text[1]) * 17, hex_digit(text[2]) * 17, hex_digit(text[3]) * 17);
 
     // One character per code point; a character beyond the first 65536 counts
     // as two zeros, as it did in the browsers' sixteen-bit strings.
@@ -475,7 +464,7 @@ std::optional<ColorValue> read_legacy_color(std::string_view text)
         if (c >= 0xF0)
             digits += "00";
         else
-            digits += hex_value(char(c)) >= 0 || (i == 0 && c == '#') ? char(c) : '0';
+            digits += hex_digit(char(c)) >= 0 || (i == 0 && c == '#') ? char(c) : '0';
         i += length;
     }
     digits.resize(std::min<std::size_t>(digits.size(), 128));
@@ -501,7 +490,7 @@ std::optional<ColorValue> read_legacy_color(std::string_view text)
     for (std::size_t k = 0; k < 3; ++k) {
         int value = 0;
         for (std::size_t d = 0; d < std::min<std::size_t>(length, 2); ++d)
-            value = value * 16 + hex_value(parts[k][d]);
+            value = value * 16 + hex_digit(parts[k][d]);
         component[k] = value;
     }
     return pack_color(component[0], component[1], component[2]);
