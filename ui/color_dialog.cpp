@@ -374,7 +374,7 @@ void ColorDialog::showCodeNote(const QString &note, const QString &spoken)
 
 void ColorDialog::startPick()
 {
-    showCodeNote(QStringLiteral("画面をクリック"),
+    showCodeNote(QStringLiteral("クリック待ち"),
                  QStringLiteral("画面の色を取ります。クリックか Enter で取り、Esc で取り消し"));
     picker->start();
 }

@@ -241,6 +241,8 @@ void PreviewCanvas::paintEvent(QPaintEvent *)
     const QPoint at = continuation();
     const Line &last = lines[std::size_t(end.y())];
     painter.fillRect(QRect(at.x(), at.y(), 1, last.ascent + last.descent), QColor(160, 160, 160));
+    if (hasFocus())
+        drawFocusRing(painter, rect().adjusted(1, 1, -2, -2));
 }
 
 } // namespace zorvik::ui

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLocale>
+#include <QPainter>
+#include <QRegion>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,7 +68,16 @@ public:
     {
         window.showTag(tag_frame(inputs, state), QString::fromStdString(inputs.body));
     }
-    QImage image() const { return window.canvas()->grab().toImage(); }
+    // The page as drawn, without the focus ring round its edge.
+    QImage image() const
+    {
+        QImage page = window.canvas()->grab().toImage();
+        QPainter painter(&page);
+        const QRect inside = page.rect().adjusted(3, 3, -3, -3);
+        painter.setClipRegion(QRegion(page.rect()).subtracted(inside));
+        painter.fillRect(page.rect(), Qt::white);
+        return page;
+    }
 
     TestClock clock;
     PreviewWindow window;
