@@ -356,6 +356,7 @@ void MainWindow::togglePreview()
     preview->winId();
     if (QWindow *handle = preview->windowHandle())
         handle->setTransientParent(window()->windowHandle());
+    prepareToolWindow(preview);
     preview->showTag(currentFrame(), bodyEdit->body());
     preview->show();
 }

@@ -20,6 +20,7 @@ shows_no_colour() { (( $(count_colour "$1" "$2") == 0 )); }
 more_of_colour_than() { (( $(count_colour "$1" "$2") > $3 )); }
 fewer_of_colour_than() { (( $(count_colour "$1" "$2") < $3 )); }
 
+menu_shown() { xdotool search --onlyvisible --pid "$ZORVIK_PID" 2>/dev/null | grep -qvxE "$MAIN|$PREVIEW"; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 e2e_start_desktop
@@ -103,9 +104,19 @@ wait_until 10 window_is_hidden "$COLOR" || fail "この色にする left the dia
 make_tag_gives "<FONT COLOR=#00FF00>HHHHHHHH</FONT>"
 wait_until 10 shows_colour "$PREVIEW" 00FF00 || fail "the picked colour is not in the preview"
 
-# 6. Ctrl+P closes it again.
+# 6. Ctrl+P closes it again; a right click on a button and its menu's entry
+#    open it by mouse.
 click_control "$MAIN" $BODY_EDIT
 xdotool key ctrl+p
 wait_until 10 window_is_hidden "$PREVIEW" || fail "Ctrl+P did not close the preview"
+read -r bl bt bw bh <<<"$MAKE_TAG_BUTTON"
+xdotool mousemove --window "$MAIN" $(( (bl + bw / 2) / 15 )) $(( (bt + bh / 2) / 15 )) click 3
+wait_until 10 menu_shown || fail "no menu on a right click"
+xdotool mousemove_relative 20 10 click 1
+PREVIEW=$(wait_for_window '^プレビュー$') || fail "the menu's entry did not open the preview"
+wait_until 20 framed "$PREVIEW" || fail "the preview was never framed"
+wait_until 5 active_is "$MAIN" || fail "the preview took the focus when opened by mouse"
+wmctrl -i -c "$PREVIEW"
+wait_until 10 window_is_hidden "$PREVIEW" || fail "the close box did not close the preview"
 close_main_expecting_exit_0
 echo "preview: ok"
