@@ -68,35 +68,6 @@ std::optional<int> swatch_number(std::string_view text)
     return number;
 }
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Six hexadecimal digits, red first, with or without a leading '#'; written
-// back as the colour dialog's mixer writes a code.
-std::optional<std::string> color_code(std::string_view text)
-{
-    if (text.starts_with('#'))
-        text.remove_prefix(1);
-    if (text.size() != 6)
-        return std::nullopt;
-    int component[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = hex_digit(text[2 * i]), low = hex_digit(text[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        component[i] = high * 16 + low;
-    }
-    return mix_hex(component[0], component[1], component[2]);
-}
-
 // An argument as an error line shows it: in quotes, cut short, and with its
 // control characters escaped, so that the line stays one line.
 std::string quoted(std::string_view text)
@@ -247,7 +218,7 @@ std::string check(const Said &said)
     if (said.swatch && !swatch_number(*said.swatch))
         return "--swatch takes a number from 0 to " + std::to_string(palette.size() - 1) + ", not "
             + quoted(*said.swatch);
-    if (said.color && !color_code(*said.color))
+    if (said.color && !read_color_code(*said.color))
         return "--color takes six hexadecimal digits RRGGBB, not " + quoted(*said.color);
     // Something was said, and nothing decides where the tag goes.
     if (!said.print && !said.copy)
@@ -279,7 +250,7 @@ Request request_from(const Said &said)
     if (said.swatch)
         request.state.color = color_fragment(swatch_hex(palette[std::size_t(*swatch_number(*said.swatch))].fill));
     else if (said.color)
-        request.state.color = color_fragment(*color_code(*said.color));
+        request.state.color = color_fragment(*read_color_code(*said.color));
 
     // As the motion dialog holds them until the user changes them.
     MotionInputs motion{said.blink, said.marquee, std::string(direction_placeholder),

@@ -24,7 +24,45 @@ constexpr Swatch swatch(ColorValue rrggbb, int row, int column)
     return {r | (g << 8) | (b << 16), row, column};
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 } // namespace
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> read_color_code(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    const bool hash = text.starts_with('#');
+    if (hash)
+        text.remove_prefix(1);
+    // Three digits are read only after '#': without it they are too easily a
+    // code cut short.
+    const std::size_t per_component = text.size() == 6 ? 2 : hash && text.size() == 3 ? 1 : 0;
+    if (per_component == 0)
+        return std::nullopt;
+    int component[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int high = hex_digit(text[i * per_component]);
+        const int low = hex_digit(text[i * per_component + per_component - 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        component[i] = high * 16 + low;
+    }
+    return mix_hex(component[0], component[1], component[2]);
+}
 
 std::string color_fragment(std::string_view hex) { return std::string(" COLOR=#").append(hex); }
 

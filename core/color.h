@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@ using ColorValue = std::uint32_t;
 ColorValue pack_color(int r, int g, int b);
 std::string mix_hex(int r, int g, int b);
 std::string swatch_hex(ColorValue value);
+
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int hex_digit(char c);
+
+// A colour code as a person types or pastes it: six hexadecimal digits RRGGBB
+// with or without a leading '#', or '#' and three digits, each standing for
+// itself twice as in CSS (#1AF is #11AAFF). Either case; blanks around it are
+// ignored. Read into the code's six upper-case digits, as mix_hex writes them.
+std::optional<std::string> read_color_code(std::string_view text);
 
 // " COLOR=#" followed by the code.
 std::string color_fragment(std::string_view hex);

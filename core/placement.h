@@ -28,4 +28,15 @@ constexpr WindowPlace dialog_place(int owner_left, int owner_top, int dialog_hei
     return {owner_left, owner_top + dialog_height + dialog_overlap};
 }
 
+// The preview to the right of the main window and of where the dialogs open
+// above or below it (`clear_width` from the main window's left edge), its
+// bottom edge level with the main window's; level with its top instead where
+// the preview would reach above the screen.
+constexpr WindowPlace preview_place(int owner_left, int owner_top, int clear_width, int owner_height,
+                                    int preview_height)
+{
+    const int top = owner_top + owner_height - preview_height;
+    return {owner_left + clear_width, top >= 0 ? top : owner_top};
+}
+
 } // namespace zorvik

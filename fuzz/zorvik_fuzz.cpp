@@ -1,6 +1,7 @@
 // libFuzzer harness over the tag composition: the colour codes, set_motion,
 // make_tag and leading_number, each held against rules restated here
-// independently of the library's own code.
+// independently of the library's own code; and the preview's reading of the
+// tag, held against what must hold of any page.
 //
 // Input: fields separated by '|'; missing fields are empty and the last one,
 // the body, takes everything that is left, separators included.
@@ -16,6 +17,7 @@
 #include "core/color.h"
 #include "core/motion.h"
 #include "core/number_text.h"
+#include "core/preview.h"
 #include "core/tag.h"
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -331,6 +334,46 @@ Check check_state(const std::string &flags, std::size_t index)
 
 } // namespace
 
+// --- the preview's reading of the tag ---------------------------------------
+
+void check_preview(const TagInputs &inputs, const TagState &state, std::string_view raw_colour)
+{
+    const std::string tag = make_tag(inputs, state);
+    const PreviewPage page = read_page(tag);
+    const PreviewPage split = read_page(tag, "");
+    check(split.runs == page.runs && split.marquees == page.marquees, "a tail of nothing changes the page");
+    std::string shown;
+    for (const TextRun &run : page.runs) {
+        check(run.style.size >= 1 && run.style.size <= 7, "sizes stay within 1..7");
+        check(run.style.marquee < int(page.marquees.size()), "runs name existing marquees");
+        check(!run.line_break || run.text.empty(), "a line break holds no text");
+        check(run.line_break || !run.text.empty(), "no empty text runs");
+        shown += run.text;
+    }
+    // A body of plain characters, no markup, references or blanks, shows as
+    // it is, where no attribute value ends its tag early.
+    const auto plain = [](std::string_view text, std::string_view also) {
+        return text.find_first_of("<>&\"'") == std::string_view::npos
+            && text.find_first_of(also) == std::string_view::npos;
+    };
+    const Motion &m = state.motion;
+    if (plain(inputs.body, " \t\n\r\f") && plain(inputs.face, "") && plain(inputs.size, "") && plain(m.speed, "")
+        && plain(m.width, ""))
+        check(shown == inputs.body, "a plain body shows unchanged");
+    for (const MarqueeSettings &marquee : page.marquees) {
+        for (long long steps : {0LL, 1LL, 7LL, 1000LL, 123456789LL}) {
+            const long long left = marquee_offset(marquee, 100, 40, steps);
+            check(left >= -40 && left <= 100, "a marquee's text stays between just outside its edges");
+        }
+    }
+    if (const std::optional<std::string> code = read_color_code(raw_colour)) {
+        check(code->size() == 6, "a colour code has six digits");
+        for (char c : *code)
+            check((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'), "a colour code is upper-case hexadecimal");
+        check(read_color_code("#" + *code) == code, "a code reads back as itself");
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::vector<std::string> f = split_fields(std::string_view(reinterpret_cast<const char *>(data), size));
@@ -370,5 +413,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                            check_state(flags, 4),
                            f[8]};
     check_make_tag(inputs, state);
+    check_preview(inputs, state, f[1]);
     return 0;
 }

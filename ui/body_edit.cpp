@@ -329,6 +329,7 @@ void BodyEdit::apply(qsizetype from, qsizetype to, const QString &inserted)
     viewport()->update();
     restartBlink();
     updateMicroFocus();
+    Q_EMIT edited();
 }
 
 void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted)

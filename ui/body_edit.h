@@ -76,6 +76,10 @@ public Q_SLOTS:
     void undo();
     void redo();
 
+Q_SIGNALS:
+    // The body changed, by the user or by the program.
+    void edited();
+
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -2,15 +2,23 @@
 
 #include "core/color.h"
 #include "ui/color_names.h"
+#include "ui/color_picker.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <optional>
 
 namespace zorvik::ui {
 namespace {
@@ -64,12 +72,18 @@ ColorDialog::ColorDialog(QWidget *parent)
     setFormWidth(compactWidth);
     createControls();
     setTabOrders();
+    createCodeControls();
     fitLabelCaptions(this, px(clientWidth));
     okButton->setFocus();
     resetMixer();
 }
 
-ColorDialog::~ColorDialog() = default;
+ColorDialog::~ColorDialog()
+{
+    // The code box reports its editing finished as the focus leaves it while
+    // the dialog is taken apart.
+    codeEdit->disconnect(this);
+}
 
 void ColorDialog::createControls()
 {
@@ -213,6 +227,13 @@ void ColorDialog::updateMixer()
     componentStrips[2]->setFill(toQColor(pack_color(0, 0, b)));
     mixedHex = QString::fromStdString(mix_hex(r, g, b));
     preview->setFill(toQColor(pack_color(r, g, b)));
+    if (codeEdit) {
+        // A code being typed that reads as this colour is left as typed: the
+        // box is inside its own key handling then.
+        if (!codeEdit->hasFocus() || read_color_code(codeEdit->text().toStdString()) != mixedHex.toStdString())
+            codeEdit->setText(QLatin1Char('#') + mixedHex);
+        showCodeNote({}, {});
+    }
 }
 
 void ColorDialog::chooseSwatch(int index)
@@ -252,6 +273,118 @@ void ColorDialog::leave(Exit how)
 {
     Q_EMIT left(how);
     hide();
+}
+
+void ColorDialog::createCodeControls()
+{
+    codeEdit = new QLineEdit(this);
+    codeNote = topLabel(this);
+    pickButton = new QToolButton(this);
+    layOut({
+        {codeEdit, "codeEdit", {2310, 1425, 885, 300}, "", "色のコード（#RRGGBB、RRGGBB、#RGB）を入力か貼り付け（Ctrl+L）",
+         "作成した色のコード"},
+        {codeNote, "codeNote", {3225, 1440, 1125, 285}},
+        {pickButton, "pickButton", {4065, 840, 285, 225}, "", "画面から色を取る（Ctrl+K）。Esc で取り消し",
+         "画面から色を取る"},
+    });
+    // Both stand outside the dialog's Tab ring, which keeps its order; their
+    // keys reach them from anywhere in the dialog.
+    codeEdit->setFocusPolicy(Qt::ClickFocus);
+    codeEdit->setText(QLatin1Char('#') + mixedHex);
+    codeEdit->setAccessibleDescription(codeEdit->toolTip());
+    pickButton->setFocusPolicy(Qt::NoFocus);
+    pickButton->setAccessibleDescription(pickButton->toolTip());
+    pickButton->setIconSize(QSize(px(225) - 4, px(225) - 4));
+    pickButton->setIcon([this] {
+        QPixmap cross(pickButton->iconSize());
+        cross.fill(Qt::transparent);
+        QPainter painter(&cross);
+        painter.setPen(QPen(palette().buttonText(), 1));
+        const QRect r = cross.rect().adjusted(0, 0, -1, -1);
+        painter.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+        painter.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+        painter.drawEllipse(r.center(), r.width() / 4, r.height() / 4);
+        return QIcon(cross);
+    }());
+
+    picker = new ScreenColorPicker(this);
+    connect(pickButton, &QToolButton::clicked, this, &ColorDialog::startPick);
+    connect(picker, &ScreenColorPicker::picked, this, [this](const QColor &color) {
+        if (color.isValid())
+            setMixer(color);
+        else
+            showCodeNote(QStringLiteral("取れません"), QStringLiteral("画面の色を取れませんでした"));
+    });
+    connect(picker, &ScreenColorPicker::cancelled, this, [this] { showCodeNote({}, {}); });
+    connect(codeEdit, &QLineEdit::textEdited, this, [this] { takeTypedCode(false); });
+    connect(codeEdit, &QLineEdit::editingFinished, this, [this] { takeTypedCode(true); });
+
+    auto *toCode = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(toCode, &QShortcut::activated, this, [this] {
+        codeEdit->setFocus(Qt::ShortcutFocusReason);
+        codeEdit->selectAll();
+    });
+    auto *toPick = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(toPick, &QShortcut::activated, this, &ColorDialog::startPick);
+}
+
+void ColorDialog::setMixer(const QColor &color)
+{
+    // As three moves of the sliders, each reported as any move is.
+    const int components[] = {color.red(), color.green(), color.blue()};
+    for (std::size_t i = 0; i < sliders.size(); ++i)
+        sliders[i]->setValue(components[i]);
+    updateMixer();
+}
+
+void ColorDialog::takeTypedCode(bool finished)
+{
+    const QString text = codeEdit->text();
+    const std::optional<std::string> code = read_color_code(text.toStdString());
+    if (code && *code == mixedHex.toStdString()) {
+        // Taken: once the typing is done the box shows the code as the mixer
+        // writes it, after the box has finished with the key.
+        if (finished && text != QLatin1Char('#') + mixedHex)
+            QMetaObject::invokeMethod(this, [this] { codeEdit->setText(QLatin1Char('#') + mixedHex); },
+                                      Qt::QueuedConnection);
+        return;
+    }
+    // While typing, only a whole six-digit code is taken: a '#' and three
+    // digits may be the start of one.
+    if (code && (finished || text.trimmed().size() >= 6)) {
+        const unsigned value = QString::fromStdString(*code).toUInt(nullptr, 16);
+        setMixer(QColor(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF)));
+        if (finished)
+            takeTypedCode(true);
+    } else if (finished) {
+        showCodeNote(QStringLiteral("無効なコード"),
+                     QStringLiteral("色のコード（#RRGGBB、RRGGBB、#RGB）ではありません。色は変わりません"));
+    } else {
+        showCodeNote({}, {});
+    }
+}
+
+void ColorDialog::showCodeNote(const QString &note, const QString &spoken)
+{
+    if (codeNote->text() == note)
+        return;
+    codeNote->setText(note);
+    codeNote->setAccessibleName(spoken);
+    QPalette colors = codeEdit->palette();
+    colors.setColor(QPalette::Text, note.isEmpty() ? palette().color(QPalette::Text) : QColor(0xC0, 0, 0));
+    codeEdit->setPalette(colors);
+    codeEdit->setAccessibleDescription(spoken.isEmpty() ? codeEdit->toolTip() : spoken);
+    if (!spoken.isEmpty()) {
+        QAccessibleEvent changed(codeNote, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void ColorDialog::startPick()
+{
+    showCodeNote(QStringLiteral("クリック待ち"),
+                 QStringLiteral("画面の色を取ります。クリックか Enter で取り、Esc で取り消し"));
+    picker->start();
 }
 
 void ColorDialog::closeEvent(QCloseEvent *event)

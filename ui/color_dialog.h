@@ -10,12 +10,15 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QToolButton;
 
 namespace zorvik::ui {
 
 class PictureBox;
+class ScreenColorPicker;
 
 class ColorDialog : public QWidget {
     Q_OBJECT
@@ -70,6 +73,13 @@ private:
     void showMixer();
     void useMixedColor();
     void leave(Exit how);
+    // The mixer's colour by its code or from the screen: beside the mixer,
+    // outside the focus ring, reached by their own keys.
+    void createCodeControls();
+    void setMixer(const QColor &color);
+    void takeTypedCode(bool finished);
+    void showCodeNote(const QString &note, const QString &spoken);
+    void startPick();
 
     // In the order they are created.
     std::array<PictureBox *, 32> swatches{};
@@ -87,6 +97,10 @@ private:
     PictureBox *preview = nullptr;
     QPushButton *mixerResetButton = nullptr;
     QPushButton *useMixedButton = nullptr;
+    QLineEdit *codeEdit = nullptr;
+    QLabel *codeNote = nullptr;
+    QToolButton *pickButton = nullptr;
+    ScreenColorPicker *picker = nullptr;
 
     // The colour code of the mixer's current colour, six characters.
     QString mixedHex;

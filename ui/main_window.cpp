@@ -10,9 +10,12 @@
 #include "ui/twips.h"
 #include "ui/x11_frame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <QWindow>
 
 namespace zorvik::ui {
@@ -60,6 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     resize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
+    createPreviewAction();
     colorButton->setFocus();
     applyWithFrame(this, [this] {
         const WindowPlace start = start_place(screenHeight(this), outerGeometry(this).height);
@@ -169,13 +173,18 @@ void MainWindow::openDialog(QWidget *dialog)
     setEnabled(false);
 }
 
-void MainWindow::useColor(const QString &code) { tag.color = color_fragment(code.toStdString()); }
+void MainWindow::useColor(const QString &code)
+{
+    tag.color = color_fragment(code.toStdString());
+    updatePreview();
+}
 
 void MainWindow::clearColor()
 {
     tag.color.clear();
     // No colour is chosen now, and the button says so.
     colorButton->clearColor();
+    updatePreview();
 }
 
 void MainWindow::showButtonColor(const QColor &color) { colorButton->setColor(color); }
@@ -222,6 +231,7 @@ void MainWindow::applyMotion(const MotionInputs &inputs)
     const MotionKind kind = set_motion(inputs, tag.motion);
     if (kind != MotionKind::none)
         motionButton->setText(motionCaption(kind));
+    updatePreview();
 }
 
 void MainWindow::motionDialogLeft(MotionDialog::Exit how)
@@ -231,13 +241,14 @@ void MainWindow::motionDialogLeft(MotionDialog::Exit how)
         // With the fragments gone the button would otherwise name an effect
         // the next tag no longer carries.
         motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+        updatePreview();
     }
     returnFrom(motionButton);
     if (how == MotionDialog::Exit::CloseBox)
         discard(ownedMotionDialog);
 }
 
-void MainWindow::makeTag()
+TagFrame MainWindow::currentFrame() const
 {
     const TagInputs inputs{
         faceBox->currentText().toStdString(),
@@ -248,7 +259,12 @@ void MainWindow::makeTag()
         lineBreakBox->value(),
         {}, // the body goes straight from the text box into the tag's bytes
     };
-    const TagFrame frame = tag_frame(inputs, tag);
+    return tag_frame(inputs, tag);
+}
+
+void MainWindow::makeTag()
+{
+    const TagFrame frame = currentFrame();
     lastTagBytes = bodyEdit->bodyUtf8Between(frame.before, frame.after);
     putOnClipboard(lastTagBytes);
 }
@@ -270,6 +286,7 @@ void MainWindow::reset()
     clear_motion(tag.motion);
     // The colour button now shows no colour, so the next tag carries none.
     tag.color.clear();
+    updatePreview();
 }
 
 // The icon is the window manager's to show, in the frame and the task bar:
@@ -294,7 +311,77 @@ void MainWindow::closeEvent(QCloseEvent *event)
         ownedMotionDialog->close();
     if (ownedColorDialog)
         ownedColorDialog->close();
+    if (ownedPreview)
+        ownedPreview->close();
     event->accept();
+}
+
+void MainWindow::createPreviewAction()
+{
+    previewAction = new QAction(QStringLiteral("プレビュー(&P)"), this);
+    previewAction->setObjectName(QStringLiteral("previewAction"));
+    previewAction->setCheckable(true);
+    previewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    previewAction->setShortcutContext(Qt::WindowShortcut);
+    previewAction->setToolTip(QStringLiteral("タグの見え方を別の窓に表示します（Ctrl+P）"));
+    addAction(previewAction);
+    // The buttons have no menu of their own, so a right click or the menu key
+    // on them, or on the window, offers the preview.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(previewAction, &QAction::triggered, this, &MainWindow::togglePreview);
+
+    for (QComboBox *box : {faceBox, sizeBox})
+        connect(box, &QComboBox::editTextChanged, this, &MainWindow::updatePreview);
+    for (CheckBox *check : {boldButton, italicButton, underlineButton, lineBreakBox})
+        connect(check, &QCheckBox::stateChanged, this, &MainWindow::updatePreview);
+    connect(bodyEdit, &BodyEdit::edited, this, &MainWindow::updatePreview);
+}
+
+void MainWindow::togglePreview()
+{
+    if (ownedPreview && ownedPreview->isVisible()) {
+        ownedPreview->close();
+        return;
+    }
+    if (!ownedPreview) {
+        ownedPreview = std::make_unique<PreviewWindow>();
+        connect(ownedPreview.get(), &PreviewWindow::shownChanged, previewAction, &QAction::setChecked);
+    }
+    PreviewWindow *preview = ownedPreview.get();
+    const OuterGeometry self = outerGeometry(this);
+    applyWithFrame(preview, [preview, self] {
+        const WindowPlace where =
+            preview_place(self.left, self.top, std::max(self.width, ColorDialog::mixingWidth), self.height,
+                          outerGeometry(preview).height);
+        moveOuter(preview, where.left, where.top);
+    });
+    preview->winId();
+    if (QWindow *handle = preview->windowHandle())
+        handle->setTransientParent(window()->windowHandle());
+    prepareToolWindow(preview);
+    preview->showTag(currentFrame(), bodyEdit->body());
+    preview->show();
+}
+
+void MainWindow::updatePreview()
+{
+    if (ownedPreview && ownedPreview->isVisible())
+        ownedPreview->showTag(currentFrame(), bodyEdit->body());
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Between the controls the window says how the preview opens; a control
+    // without a tooltip of its own keeps showing none.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (!childAt(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("右クリックのメニューか Ctrl+P でプレビュー"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace zorvik::ui

@@ -5,6 +5,7 @@
 #include "core/tag.h"
 #include "ui/color_dialog.h"
 #include "ui/motion_dialog.h"
+#include "ui/preview_window.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QPushButton;
 
@@ -41,12 +43,16 @@ public:
     // close with the close box.
     ColorDialog *colorDialog() const { return ownedColorDialog.get(); }
     MotionDialog *motionDialog() const { return ownedMotionDialog.get(); }
+    // The preview, once it has been opened.
+    PreviewWindow *previewWindow() const { return ownedPreview.get(); }
 
 public Q_SLOTS:
     void chooseColor();
     void chooseMotion();
     void makeTag();
     void reset();
+    // Opens the preview beside this window, or closes it.
+    void togglePreview();
 
     // What the dialogs report.
     void useColor(const QString &code); // six digits RRGGBB
@@ -58,6 +64,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void createControls();
@@ -71,6 +78,10 @@ private:
     QWidget *shownDialog() const;
     void colorDialogLeft(ColorDialog::Exit how);
     void motionDialogLeft(MotionDialog::Exit how);
+    TagFrame currentFrame() const;
+    void createPreviewAction();
+    // The tag as make_tag would give it now, to the preview where it shows.
+    void updatePreview();
 
     TagState tag;
     QByteArray lastTagBytes;
@@ -91,6 +102,8 @@ private:
 
     std::unique_ptr<ColorDialog> ownedColorDialog;
     std::unique_ptr<MotionDialog> ownedMotionDialog;
+    QAction *previewAction = nullptr;
+    std::unique_ptr<PreviewWindow> ownedPreview;
 };
 
 } // namespace zorvik::ui

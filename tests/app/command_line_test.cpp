@@ -67,6 +67,8 @@ const std::vector<PrintCase> kPrintCases = {
      with([](Choices &c) { c.color_code = mix_hex(0x12, 0xAB, 0x9F); })},
     {"MixedColourInSmallLettersWithHash", {"--print", "--color", "#12ab9f", "本文"},
      with([](Choices &c) { c.color_code = mix_hex(0x12, 0xAB, 0x9F); })},
+    {"MixedColourInThreeDigits", {"--print", "--color", "#1aF", "本文"},
+     with([](Choices &c) { c.color_code = mix_hex(0x11, 0xAA, 0xFF); })},
     {"Blink", {"--print", "--blink", "本文"}, with([](Choices &c) { c.motion.blink = true; })},
     {"MarqueeAlone", {"--print", "--marquee", "本文"}, with([](Choices &c) { c.motion.marquee = true; })},
     {"MarqueeDirection", {"--print", "--marquee", "--direction", "→", "本文"}, with([](Choices &c) {

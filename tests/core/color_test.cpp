@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -90,6 +91,41 @@ TEST(ColorFragment, IsThePrefixFollowedByTheCode)
     EXPECT_EQ(color_fragment("C04000"), " COLOR=#C04000");
     EXPECT_EQ(color_fragment(mix_hex(10, 255, 255)).size(), std::size_t{8 + 6});
 }
+
+
+struct CodeCase {
+    const char *name;
+    const char *text;
+    const char *code; // nullptr: no colour code
+};
+
+class ReadColorCodeTest : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(ReadColorCodeTest, ReadsTypedOrPastedCodes)
+{
+    const CodeCase &c = GetParam();
+    const std::optional<std::string> code = read_color_code(c.text);
+    if (c.code)
+        EXPECT_EQ(code, std::optional<std::string>(c.code)) << c.text;
+    else
+        EXPECT_EQ(code, std::nullopt) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadColorCodeTest,
+    testing::Values(CodeCase{"SixDigitsWithHash", "#1D486C", "1D486C"}, CodeCase{"SixDigitsBare", "1D486C", "1D486C"},
+                    CodeCase{"SmallLetters", "#1d486c", "1D486C"}, CodeCase{"MixedCase", "aBcDeF", "ABCDEF"},
+                    CodeCase{"ThreeDigitsDoubled", "#1aF", "11AAFF"}, CodeCase{"ThreeZeros", "#000", "000000"},
+                    CodeCase{"PastedWithBlanksAndLineFeed", "  #FF8000\n", "FF8000"},
+                    CodeCase{"TabsAround", "\t0affff\t", "0AFFFF"}, CodeCase{"Empty", "", nullptr},
+                    CodeCase{"HashAlone", "#", nullptr}, CodeCase{"ThreeDigitsWithoutHash", "1AF", nullptr},
+                    CodeCase{"FiveDigits", "#12345", nullptr}, CodeCase{"SevenDigits", "#1234567", nullptr},
+                    CodeCase{"FourDigits", "#1234", nullptr}, CodeCase{"NotHexadecimal", "#GG0000", nullptr},
+                    CodeCase{"LastDigitNotHexadecimal", "12345G", nullptr},
+                    CodeCase{"BlankInside", "#12 456", nullptr}, CodeCase{"TwoHashes", "##123456", nullptr},
+                    CodeCase{"ColourName", "red", nullptr}, CodeCase{"FullWidthDigits", "＃１２３４５６", nullptr},
+                    CodeCase{"CssFunction", "rgb(1,2,3)", nullptr}),
+    [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zorvik

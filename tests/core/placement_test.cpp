@@ -37,5 +37,25 @@ TEST(StartPlace, BottomEdgeSits400AboveTheScreensBottomAtTheLeft)
     EXPECT_EQ(place.top, 12000 - 1080 - 400);
 }
 
+TEST(PreviewPlace, StandsRightOfTheOwnerAndTheDialogsWithoutGoingAboveTheScreen)
+{
+    struct Case {
+        int owner_left, owner_top, clear_width, owner_height, preview_height;
+        WindowPlace expected;
+    };
+    const Case cases[] = {
+        {0, 10000, 5400, 1100, 5000, {5400, 6100}}, // bottom edges level
+        {300, 10000, 5400, 1100, 1100, {5700, 10000}},
+        {0, 2000, 5400, 1100, 5000, {5400, 2000}}, // near the top: tops level
+        {0, 0, 5400, 1100, 1101, {5400, 0}},
+    };
+    for (const Case &c : cases) {
+        const WindowPlace place =
+            preview_place(c.owner_left, c.owner_top, c.clear_width, c.owner_height, c.preview_height);
+        EXPECT_EQ(place.left, c.expected.left);
+        EXPECT_EQ(place.top, c.expected.top);
+    }
+}
+
 } // namespace
 } // namespace zorvik

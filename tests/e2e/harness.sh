@@ -350,14 +350,15 @@ LINE_BREAK_BOX="3810 345 855 375"
 RESET_BUTTON="4530 375 855 330"
 
 # wait_for_dialog: prints the id of the visible program window that is not
-# the main window (the colour dialog has no title to search for).
+# the main window nor the preview (the colour dialog has no title to search
+# for).
 wait_for_dialog() {
     wait_until 20 dialog_shown && echo "$E2E_FOUND"
 }
 dialog_shown() {
     local id
     for id in $(xdotool search --onlyvisible --class '^zorvik$' || true); do
-        if [ "$id" != "$MAIN" ]; then E2E_FOUND=$id; return 0; fi
+        if [ "$id" != "$MAIN" ] && [ "$id" != "${PREVIEW:-}" ]; then E2E_FOUND=$id; return 0; fi
     done
     return 1
 }

@@ -122,7 +122,10 @@ QList<QWidget *> mixerParts(const ColorDialog &dialog)
     return {separator(dialog), strip(dialog, 0),  strip(dialog, 1),  strip(dialog, 2),
             lowLabel(dialog),  slider(dialog, 0), slider(dialog, 1), slider(dialog, 2),
             highLabel(dialog), mixedLabel(dialog), preview(dialog),  mixerResetButton(dialog),
-            useMixedButton(dialog)};
+            useMixedButton(dialog),
+            // Beside the mixer: its colour by code or from the screen.
+            test::child<QWidget>(&dialog, "codeEdit"), test::child<QWidget>(&dialog, "codeNote"),
+            test::child<QWidget>(&dialog, "pickButton")};
 }
 
 QColor rgb(int r, int g, int b) { return toQColor(pack_color(r, g, b)); }

@@ -1,0 +1,89 @@
+// The drawing of the preview: the page a browser of the time shows for the
+// tag, laid out in lines on a white page, with its blinking text and
+// marquees moving by an AnimationClock.
+#pragma once
+
+#include "core/preview.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace zorvik::ui {
+
+class AnimationClock;
+
+class PreviewCanvas : public QWidget {
+    Q_OBJECT
+public:
+    // A page margin as browsers keep one.
+    static constexpr int margin = 8;
+
+    explicit PreviewCanvas(AnimationClock *clock, QWidget *parent = nullptr);
+
+    // Shows `page`; its blink and marquees start again when they differ from
+    // the last page's.
+    void setPage(PreviewPage page);
+
+    // The shown text as a screen reader reads it: line by line.
+    QString plainText() const { return spoken; }
+    // Where the text that follows the tag would continue (its top left), in
+    // widget coordinates.
+    QPoint continuation() const;
+    // A marquee's box in widget coordinates, and the width of its text.
+    QRect marqueeBox(int index) const;
+    int marqueeContentWidth(int index) const { return boxes[std::size_t(index)].contentWidth; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    struct Piece {
+        QString text;
+        QFont font;
+        QColor color;
+        bool blink = false;
+        int marquee = -1; // its x is then within the marquee's content
+        int line = 0;
+        int x = 0;
+    };
+    struct Line {
+        int top = 0;
+        int ascent = 0;
+        int descent = 0;
+    };
+    struct Box {
+        int line = 0;
+        int x = 0;
+        int width = 0;
+        int contentWidth = 0;
+        int ascent = 0;
+        int descent = 0;
+    };
+
+    void layOutPage();
+    QFont fontFor(const TextStyle &style) const;
+    bool moving() const;
+    void tick();
+
+    AnimationClock *clock;
+    PreviewPage page;
+    std::vector<Piece> pieces;
+    std::vector<Line> lines;
+    std::vector<Box> boxes;
+    QPoint end; // line and x where the text after the tag goes on
+    QString spoken;
+    qint64 motionStart = 0;
+    long long shownStep = -1;
+    bool shownBlink = true;
+};
+
+} // namespace zorvik::ui

@@ -1,0 +1,50 @@
+// The preview window: the tag as a browser of its time draws it, and the
+// tag's HTML text beneath, selectable. It is shown beside the main window,
+// never takes the focus when it opens, and follows every change the main
+// window reports.
+#pragma once
+
+#include "core/tag.h"
+
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace zorvik::ui {
+
+class AnimationClock;
+class PreviewCanvas;
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Of a longer body only its start is read and shown: more would lie below
+    // the drawing and cost every key press its length.
+    static constexpr qsizetype bodyShown = 2000;
+
+    // Without a clock it runs one from a timer.
+    explicit PreviewWindow(AnimationClock *clock = nullptr, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
+
+    // The tag is frame.before + body + frame.after, as make_tag gives it.
+    void showTag(const TagFrame &frame, QStringView body);
+
+    PreviewCanvas *canvas() const { return drawing; }
+    QString htmlText() const;
+
+Q_SIGNALS:
+    void shownChanged(bool shown);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    AnimationClock *clock;
+    PreviewCanvas *drawing = nullptr;
+    QPlainTextEdit *html = nullptr;
+};
+
+} // namespace zorvik::ui
