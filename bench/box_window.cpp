@@ -14,7 +14,6 @@
 #include "ui/fonts.h"
 #include "ui/twips.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,6 +134,40 @@ QByteArray state(Box &box, qsizetype position)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// Answers "state P" lines on stdin.
+class Commands : public QObject {
+public:
+    explicit Commands(Box &box) : box(box)
+    {
+        connect(&notifier, &QSocketNotifier::activated, this, &Commands::readCommands);
+    }
+
+private:
+    void readCommands()
+    {
+        char buffer[256];
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            notifier.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, got);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            const QList<QByteArray> words = pending.left(end).split(' ');
+            pending.remove(0, end + 1);
+            if (words.value(0) == "state") {
+                const QByteArray line = state(box, words.size() > 1 ? words[1].toLongLong() : -1);
+                std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                std::fflush(stdout);
+            }
+        }
+    }
+
+    Box &box;
+    QSocketNotifier notifier{STDIN_FILENO, QSocketNotifier::Read};
+    QByteArray pending;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -168,25 +201,6 @@ int main(int argc, char *argv[])
     window.show();
     area->setFocus();
 
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0) {
-            commands.setEnabled(false);
-            return;
-        }
-        pending.append(buffer, got);
-        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
-            const QList<QByteArray> words = pending.left(end).split(' ');
-            pending.remove(0, end + 1);
-            if (words.value(0) == "state") {
-                const QByteArray line = state(*box, words.size() > 1 ? words[1].toLongLong() : -1);
-                std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-                std::fflush(stdout);
-            }
-        }
-    });
+    Commands commands(*box);
     return app.exec();
 }

@@ -27,27 +27,30 @@ long long peakKib()
     return -1;
 }
 
+// Reads the clipboard once a line comes on stdin; the end of stdin ends it.
+void readOnCommand()
+{
+    char buffer[256];
+    if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+        QCoreApplication::quit();
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QString text = data ? data->text() : QString();
+    const long long ns = timer.nsecsElapsed();
+    std::printf("%lld %lld %lld\n", ns, (long long)text.size(), peakKib());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0) {
-            QCoreApplication::quit();
-            return;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        const QString text = data ? data->text() : QString();
-        const long long ns = timer.nsecsElapsed();
-        std::printf("%lld %lld %lld\n", ns, (long long)text.size(), peakKib());
-        std::fflush(stdout);
-    });
+    QObject::connect(&commands, &QSocketNotifier::activated, &app, &readOnCommand);
     std::puts("ready");
     std::fflush(stdout);
     return app.exec();
