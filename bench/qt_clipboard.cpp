@@ -1,13 +1,19 @@
-// A Qt program that only reads the clipboard, as a paste does, the floor a
-// paste into the box is held against: each line on stdin reads the
-// clipboard's text once and prints how long that took (ns), how many UTF-16
-// units it held and the peak resident memory so far (KiB).
+// A Qt program that does nothing but the clipboard: the floors of a paste and
+// of the make-tag click as Qt alone does them.
+// Usage: qt_clipboard read | qt_clipboard serve FILE
+// "read": each line on stdin reads the clipboard's text once, as a paste
+// does, and prints how long that took (ns), how many UTF-16 units it held and
+// the peak resident memory so far (KiB).
+// "serve": puts the file's bytes on the clipboard as plain text, as the
+// click does, and serves them until stdin ends.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QSocketNotifier>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -50,7 +56,20 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, &app, &readOnCommand);
+    if (argc == 3 && std::strcmp(argv[1], "serve") == 0) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("text/plain"), file.readAll());
+        QGuiApplication::clipboard()->setMimeData(data);
+        QObject::connect(&commands, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    } else if (argc == 2 && std::strcmp(argv[1], "read") == 0) {
+        QObject::connect(&commands, &QSocketNotifier::activated, &app, &readOnCommand);
+    } else {
+        std::fputs("usage: qt_clipboard read | qt_clipboard serve FILE\n", stderr);
+        return 2;
+    }
     std::puts("ready");
     std::fflush(stdout);
     return app.exec();
