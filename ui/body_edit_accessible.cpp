@@ -3,16 +3,11 @@
 #include "ui/body_edit.h"
 
 #include <QAccessibleWidget>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace zorvik::ui {
 namespace {
-
-// Boundaries are looked for this far around an offset; no word, sentence
-// or grapheme is longer in any text a reader would ask about.
-constexpr qsizetype nearby = 4096;
 
 class BodyEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
@@ -144,38 +139,20 @@ private:
 
     Piece pieceAt(int offset, QAccessible::TextBoundaryType type) const
     {
-        const BodyText &content = box()->text();
         offset = std::clamp(offset, 0, characterCount());
         if (type == QAccessible::NoBoundary)
             return {0, characterCount()};
-        const qsizetype line = content.lineOf(offset);
-        const qsizetype lineStart = content.lineStart(line);
-        const qsizetype lineEnd = content.lineEnd(line);
-        const qsizetype withBreak = line + 1 < content.lineCount() ? lineEnd + 1 : lineEnd;
-        if (type == QAccessible::ParagraphBoundary)
-            return {int(lineStart), int(withBreak)};
         if (type == QAccessible::LineBoundary) {
             const auto [rowStart, rowEnd] = box()->rowBounds(offset);
             return {int(rowStart), int(rowEnd)};
         }
-        if (offset == lineEnd)
-            return {int(lineEnd), int(withBreak)};
-        const qsizetype from = std::max(lineStart, qsizetype(offset) - nearby);
-        const qsizetype to = std::min(lineEnd, qsizetype(offset) + nearby);
-        const QString around = content.text().mid(from, to - from);
-        const auto kind = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
-                          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                              : QTextBoundaryFinder::Sentence;
-        QTextBoundaryFinder finder(kind, around);
-        finder.setPosition(int(offset - from));
-        qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-        finder.setPosition(int(offset - from));
-        qsizetype end = finder.toNextBoundary();
-        if (start < 0)
-            start = 0;
-        if (end < 0)
-            end = around.size();
-        return {int(from + start), int(from + end)};
+        using Segment = BodyModel::Segment;
+        const Segment segment = type == QAccessible::CharBoundary        ? Segment::Character
+                                : type == QAccessible::WordBoundary      ? Segment::Word
+                                : type == QAccessible::ParagraphBoundary ? Segment::Line
+                                                                         : Segment::Sentence;
+        const BodyModel::Range range = box()->model().segmentAt(offset, segment);
+        return {int(range.from), int(range.to)};
     }
 };
 

@@ -38,6 +38,11 @@ qsizetype BodyText::lineEnd(qsizetype line) const
     return std::size_t(line + 1) < starts.size() ? starts[std::size_t(line + 1)] - 1 : chars.size();
 }
 
+qsizetype BodyText::lineEndWithBreak(qsizetype line) const
+{
+    return std::size_t(line + 1) < starts.size() ? starts[std::size_t(line + 1)] : chars.size();
+}
+
 qsizetype BodyText::lineOf(qsizetype position) const
 {
     return qsizetype(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;

@@ -28,6 +28,8 @@ public:
     qsizetype lineStart(qsizetype line) const { return starts[std::size_t(line)]; }
     // Up to, not including, the line feed.
     qsizetype lineEnd(qsizetype line) const;
+    // After the line feed, or at the end of the last line.
+    qsizetype lineEndWithBreak(qsizetype line) const;
     qsizetype lineLength(qsizetype line) const { return lineEnd(line) - lineStart(line); }
     qsizetype lineOf(qsizetype position) const;
     QStringView lineView(qsizetype line) const;

@@ -258,8 +258,8 @@ void BodyEditTest::typingAndSmallPastesCanBeUndone()
 void BodyEditTest::hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone()
 {
     const QString line = QStringLiteral("0123456789abcdef\n");
-    const QString huge = line.repeated(BodyEdit::undoLimit / line.size() + 1);
-    QVERIFY(huge.size() >= BodyEdit::undoLimit);
+    const QString huge = line.repeated(BodyModel::undoLimit / line.size() + 1);
+    QVERIFY(huge.size() >= BodyModel::undoLimit);
 
     BodyEdit box;
     prepare(box);
