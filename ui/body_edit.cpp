@@ -110,6 +110,7 @@ BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
+    setInputMethodHints(inputMethodHints() | Qt::ImhMultiLine);
     layout.setFont(font(), viewport());
     updateScrollBar();
 }
@@ -201,14 +202,28 @@ void BodyEdit::paste()
 
 void BodyEdit::undo()
 {
-    commitPreedit();
-    editing.undo();
+    keepingComposition([this] { editing.undo(); });
 }
 
 void BodyEdit::redo()
 {
-    commitPreedit();
-    editing.redo();
+    keepingComposition([this] { editing.redo(); });
+}
+
+// As in Qt's box, an undo while composing goes to the edit before and the
+// composition goes on, at the cursor.
+template <class Edit>
+void BodyEdit::keepingComposition(Edit edit)
+{
+    const QString composing = layout.preeditText();
+    showPreedit({});
+    edit();
+    if (!composing.isEmpty()) {
+        showPreedit(composing);
+        showCursorRow();
+        viewport()->update();
+        updateMicroFocus();
+    }
 }
 
 void BodyEdit::replaceSelection(const QString &text, EditKind kind)
@@ -828,9 +843,17 @@ bool BodyEdit::handleKey(QKeyEvent *e)
         moveCursor(editing.size(), extend);
         break;
     case BodyKey::NextRow:
-    case BodyKey::PreviousRow:
-        verticalMove(binding->action == BodyKey::NextRow ? 1 : -1, extend);
+    case BodyKey::PreviousRow: {
+        const bool down = binding->action == BodyKey::NextRow;
+        const BodyLayout::Row row = cursorRow();
+        // Selecting past the last row or the first takes in the rest of the
+        // text, as Qt's box does.
+        if (extend && (down ? layout.next(row) : layout.previous(row)) == row)
+            moveCursor(down ? editing.size() : 0, true);
+        else
+            verticalMove(down ? 1 : -1, extend);
         break;
+    }
     case BodyKey::NextPage:
     case BodyKey::PreviousPage: {
         const bool down = binding->action == BodyKey::NextPage;
@@ -857,18 +880,11 @@ void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
     showPreedit({});
     preeditFormats.clear();
     const qsizetype base = editing.surroundingWindow().from;
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (hasSelection()) {
-            typeText(event->commitString());
-        } else {
-            const qsizetype from = std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, editing.size());
-            const qsizetype to = std::clamp<qsizetype>(from + event->replacementLength(), from, editing.size());
-            editing.replace(from, to, event->commitString(), EditKind::Typing);
-        }
-    }
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        editing.commitInput(event->commitString(), event->replacementStart(), event->replacementLength());
     // As in Qt's text boxes, composing over a selection replaces it.
     if (!event->preeditString().isEmpty() && hasSelection())
-        replaceSelection({}, EditKind::Typing);
+        replaceSelection({});
     preeditCursor = int(event->preeditString().size());
     preeditCursorVisible = true;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
@@ -901,7 +917,7 @@ void BodyEdit::commitPreedit()
     if (!left.isEmpty()) {
         showPreedit({});
         preeditFormats.clear();
-        typeText(left);
+        editing.commitInput(left);
         QGuiApplication::inputMethod()->reset();
     }
 }
@@ -928,10 +944,14 @@ QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         return qlonglong(cursor);
     case Qt::ImSurroundingText:
         return body().mid(from, to - from);
-    case Qt::ImTextBeforeCursor:
-        return body().mid(from, cursor - from);
-    case Qt::ImTextAfterCursor:
-        return body().mid(cursor, to - cursor);
+    case Qt::ImTextBeforeCursor: {
+        const BodyModel::Range before = editing.beforeCursor();
+        return body().mid(before.from, before.to - before.from);
+    }
+    case Qt::ImTextAfterCursor: {
+        const BodyModel::Range after = editing.afterCursor();
+        return body().mid(after.from, after.to - after.from);
+    }
     case Qt::ImCurrentSelection:
         return std::abs(cursor - anchorPosition()) < selectionCopyLimit ? selectedText() : QString();
     case Qt::ImMaximumTextLength:
@@ -953,11 +973,10 @@ void BodyEdit::mousePressEvent(QMouseEvent *event)
 {
     commitPreedit();
     const QPoint point = event->position().toPoint();
-    if (event->button() != Qt::LeftButton) {
-        if (event->button() == Qt::RightButton && !hasSelection())
-            moveCursor(positionAt(point), false);
+    // A right click leaves the cursor, as in Qt's box: what is typed after
+    // the menu goes where it was.
+    if (event->button() != Qt::LeftButton)
         return;
-    }
     unit = Unit::Characters;
     bool upstream = false;
     const qsizetype position = positionAt(point, &upstream);

@@ -136,6 +136,7 @@ private:
     qsizetype topPosition() const;
     template <class Relayout> void keepingTop(Relayout relayout);
     void showPreedit(const QString &text);
+    template <class Edit> void keepingComposition(Edit edit);
     void updateScrollBar();
     void showCursorRow();
     void restartBlink();

@@ -83,11 +83,20 @@ public:
         return int(box()->positionAt(inViewport));
     }
     void scrollToSubstring(int start, int) override { box()->ensureVisible(start); }
+    // The whole text is in the box's one font.
     QString attributes(int offset, int *start, int *end) const override
     {
         *start = 0;
         *end = std::max(offset, characterCount());
-        return {};
+        const QFont font = box()->font();
+        QString family = font.family();
+        for (const QChar special : {QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char(';'), QLatin1Char(',')})
+            family.replace(special, QLatin1Char('\\') + special);
+        QString shown = QStringLiteral("font-family:\"%1\";").arg(family);
+        const int points = int(font.pointSizeF());
+        if (points > 0)
+            shown += QStringLiteral("font-size:%1pt;").arg(points);
+        return shown;
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
@@ -116,11 +125,9 @@ public:
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
     void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString &text) override
-    {
-        box()->setSelection(start, end);
-        box()->insertPlainText(text);
-    }
+    // As in Qt's boxes, the user's cursor and selection stay where they
+    // were, shifted by the edit.
+    void replaceText(int start, int end, const QString &text) override { box()->replaceKeepingCursor(start, end, text); }
 
 private:
     struct Piece {

@@ -105,18 +105,25 @@ void BodyModel::commitInput(const QString &commit, qsizetype replacementStart, q
     const Range selected = selection();
     const qsizetype gone = selected.to - selected.from;
     const qsizetype at = selected.from;
-    const qsizetype from = std::clamp<qsizetype>(at + replacementStart, 0, size() - gone);
-    const qsizetype to = std::clamp<qsizetype>(from + std::max<qsizetype>(0, replacementLength), from, size() - gone);
+    // A place outside the text is not taken, as Qt's cursors do not go there.
+    const qsizetype left = size() - gone;
+    const auto inside = [&](qsizetype position, qsizetype otherwise) {
+        return position >= 0 && position <= left ? position : otherwise;
+    };
+    const qsizetype from = inside(at + replacementStart, at);
+    const qsizetype to = std::max(from, inside(from + replacementLength, from));
     // Back to positions before the selection went.
     const qsizetype fromBefore = from <= at ? from : from + gone;
     const qsizetype toBefore = to <= at ? to : to + gone;
     const qsizetype first = gone ? std::min(fromBefore, at) : fromBefore;
     const qsizetype last = gone ? std::max(toBefore, selected.to) : toBefore;
-    const QString kept = body().mid(first, at - first) + body().mid(selected.to, std::max<qsizetype>(0, last - selected.to));
+    const QString kept = gone ? body().mid(first, at - first) + body().mid(selected.to, last - selected.to)
+                              : body().mid(first, last - first);
     const QString inserted = kept.first(from - first) + committed + kept.sliced(to - first);
     if (first == last && inserted.isEmpty())
         return;
-    const qsizetype after = from + committed.size();
+    // The cursor moves as Qt's does with an edit beside it.
+    const qsizetype after = at < from ? at : at <= to ? from + committed.size() : at + committed.size() - (to - from);
     record(first, last, inserted, after, after, EditKind::Commit);
     apply(first, last, inserted, after, after);
     merging = false;

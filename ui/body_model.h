@@ -87,7 +87,8 @@ public:
     void eraseTo(qsizetype position);
     // An input method's commit: the selection goes, then `replacementLength`
     // characters from `replacementStart` (relative to the cursor) give way
-    // to `commit`, all one step of its own.
+    // to `commit`, all one step of its own. A place outside the text is
+    // not taken: the cursor stands for it.
     void commitInput(const QString &commit, qsizetype replacementStart = 0, qsizetype replacementLength = 0);
     // An edit by assistive technology: the user's cursor and selection stay,
     // shifted by the edit.

@@ -257,10 +257,10 @@ TEST(BodyModelInput, CommitsReplaceAroundTheCursorAndTheSelection)
         {"over a selection, one back", 2, 4, u"z", -1, 1, u"AzEF", 2},
         {"over a selection made backwards", 4, 2, u"z", -1, 1, u"AzEF", 2},
         {"over a selection, one ahead", 2, 4, u"z", 0, 1, u"ABzF", 3},
-        {"over a selection, further ahead", 1, 2, u"z", 2, 1, u"ACDzF", 4},
+        {"over a selection, further ahead", 1, 2, u"z", 2, 1, u"ACDzF", 1},
         {"a replacement only erases", 3, 3, u"", -2, 2, u"ADEF", 1},
-        {"past the start stops at it", 1, 1, u"z", -5, 1, u"zBCDEF", 1},
-        {"past the end stops at it", 6, 6, u"z", 3, 4, u"ABCDEFz", 7},
+        {"a start before the text is the cursor's place", 1, 1, u"z", -5, 1, u"AzCDEF", 2},
+        {"an end past the text replaces nothing", 4, 4, u"z", 1, 4, u"ABCDEzF", 4},
     };
     for (const CommitCase &c : cases) {
         SCOPED_TRACE(c.name);
