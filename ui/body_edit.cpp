@@ -25,41 +25,25 @@
 
 namespace zorvik::ui {
 
-// The primary selection, copied out of the body only when another program
-// asks for it; the body is shared until it changes.
+// The primary selection: the pieces of the body it was made of, put
+// together only when another program asks for them. They never change, so
+// the offer stands whatever is typed afterwards.
 class SelectionOffer final : public QMimeData {
 public:
-    SelectionOffer(const QString &body, qsizetype from, qsizetype to) : body(body), from(from), to(to) {}
+    explicit SelectionOffer(BodyText::Span text) : text(std::move(text)) {}
 
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-
-    // Called before the body changes. A copy of a huge selection is not
-    // worth keeping: the offer is then withdrawn.
-    bool settle()
-    {
-        if (!settled) {
-            settled = true;
-            if (to - from < BodyEdit::selectionCopyLimit)
-                copy = body.mid(from, to - from);
-            body = QString();
-        }
-        return to - from < BodyEdit::selectionCopyLimit;
-    }
 
 protected:
     QVariant retrieveData(const QString &type, QMetaType) const override
     {
         if (type != QLatin1String("text/plain"))
             return {};
-        return settled ? copy : body.mid(from, to - from);
+        return text.toString();
     }
 
 private:
-    QString body;
-    QString copy;
-    qsizetype from;
-    qsizetype to;
-    bool settled = false;
+    BodyText::Span text;
 };
 
 namespace {
@@ -77,7 +61,7 @@ constexpr qint64 stepLimit = 256;
 constexpr int selectionScrollInterval = 50;
 constexpr int dropScrollInterval = 100;
 
-std::u16string_view units(const QString &text)
+std::u16string_view units(QStringView text)
 {
     return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
@@ -115,22 +99,37 @@ BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this)
     updateScrollBar();
 }
 
-BodyEdit::~BodyEdit()
-{
-    settleSelectionOffer();
-}
+BodyEdit::~BodyEdit() = default;
 
 // One pass into a buffer of the largest size the body could take: the pages
 // past what is written are never touched, and the shrink at the end gives
 // them back without a copy.
 QByteArray BodyEdit::bodyUtf8Between(std::string_view before, std::string_view after) const
 {
-    const std::u16string_view text = units(body());
     QByteArray bytes;
-    bytes.resize(qsizetype(before.size() + utf8_size_bound(text.size()) + after.size()));
+    bytes.resize(qsizetype(before.size() + utf8_size_bound(std::size_t(editing.size())) + after.size()));
     char *out = bytes.data();
     out = std::copy(before.begin(), before.end(), out);
-    out = write_utf8(text, out);
+    // A pair split between two pieces is written whole.
+    char16_t pending = 0;
+    for (const BodyText::Piece &piece : text().pieces()) {
+        std::u16string_view chars = units(piece.view());
+        if (pending) {
+            const char16_t pair[] = {pending, chars.front()};
+            const bool joins = QChar::isLowSurrogate(chars.front());
+            out = write_utf8(std::u16string_view(pair, joins ? 2 : 1), out);
+            if (joins)
+                chars.remove_prefix(1);
+            pending = 0;
+        }
+        if (!chars.empty() && QChar::isHighSurrogate(chars.back())) {
+            pending = chars.back();
+            chars.remove_suffix(1);
+        }
+        out = write_utf8(chars, out);
+    }
+    if (pending)
+        out = write_utf8(std::u16string_view(&pending, 1), out);
     out = std::copy(after.begin(), after.end(), out);
     bytes.resize(out - bytes.data());
     bytes.squeeze();
@@ -254,8 +253,7 @@ void BodyEdit::eraseToLineEnd()
 
 void BodyEdit::aboutToReplace(qsizetype from, qsizetype to)
 {
-    settleSelectionOffer();
-    removedForAccessibility = QAccessible::isActive() ? body().mid(from, to - from) : QString();
+    removedForAccessibility = QAccessible::isActive() ? text().mid(from, to - from) : QString();
     topBeforeEdit = topPosition();
 }
 
@@ -263,7 +261,7 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
 {
     qsizetype topAt = topBeforeEdit;
     if (topAt >= change.from + change.removedLength)
-        topAt += change.inserted.size() - change.removedLength;
+        topAt += change.insertedLength - change.removedLength;
     else if (topAt > change.from)
         topAt = change.from;
     layout.textChanged(change.lines, change.from);
@@ -271,7 +269,9 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
     upstreamCursor = false;
     wantedX = -1;
 
-    notifyAccessibility(change.from, removedForAccessibility, change.inserted, change.hadSelection);
+    if (QAccessible::isActive())
+        notifyAccessibility(change.from, removedForAccessibility, text().mid(change.from, change.insertedLength),
+                            change.hadSelection);
     removedForAccessibility.clear();
     showCursorRow();
     viewport()->update();
@@ -943,17 +943,17 @@ QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAbsolutePosition:
         return qlonglong(cursor);
     case Qt::ImSurroundingText:
-        return body().mid(from, to - from);
+        return text().mid(from, to - from);
     case Qt::ImTextBeforeCursor: {
         const BodyModel::Range before = editing.beforeCursor();
-        return body().mid(before.from, before.to - before.from);
+        return text().mid(before.from, before.to - before.from);
     }
     case Qt::ImTextAfterCursor: {
         const BodyModel::Range after = editing.afterCursor();
-        return body().mid(after.from, after.to - after.from);
+        return text().mid(after.from, after.to - after.from);
     }
     case Qt::ImCurrentSelection:
-        return std::abs(cursor - anchorPosition()) < selectionCopyLimit ? selectedText() : QString();
+        return std::abs(cursor - anchorPosition()) < inputMethodSelectionLimit ? selectedText() : QString();
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImReadOnly:
@@ -1123,17 +1123,7 @@ void BodyEdit::offerSelection()
         return;
     // The offer replaced is deleted by the clipboard unread: nothing to copy.
     const BodyModel::Range selected = editing.selection();
-    selectionOffer = new SelectionOffer(body(), selected.from, selected.to);
-    clipboard->setMimeData(selectionOffer, QClipboard::Selection);
-}
-
-void BodyEdit::settleSelectionOffer()
-{
-    if (!selectionOffer)
-        return;
-    if (!selectionOffer->settle())
-        QGuiApplication::clipboard()->clear(QClipboard::Selection);
-    selectionOffer = nullptr;
+    clipboard->setMimeData(new SelectionOffer(text().span(selected.from, selected.to)), QClipboard::Selection);
 }
 
 bool BodyEdit::pressedOnSelection(QPoint point)
@@ -1252,7 +1242,7 @@ QMenu *BodyEdit::createContextMenu()
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, hasSelection(),
         [this] { eraseTo(cursorPosition()); });
     menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, !body().isEmpty(),
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, editing.size() > 0,
         &BodyEdit::selectAll);
     return menu;
 }

@@ -23,20 +23,18 @@ class QMimeData;
 
 namespace zorvik::ui {
 
-class SelectionOffer;
-
 class BodyEdit : public QAbstractScrollArea, private BodyModel::Listener {
     Q_OBJECT
 public:
-    // A selection at least this long is not copied for the primary
-    // selection once the body changes, nor handed to the input method.
-    static constexpr qsizetype selectionCopyLimit = qsizetype(1) << 20;
+    // A selection at least this long is not handed to the input method.
+    static constexpr qsizetype inputMethodSelectionLimit = qsizetype(1) << 20;
 
     explicit BodyEdit(QWidget *parent = nullptr);
     ~BodyEdit() override;
 
-    // The body as typed, every line break a line feed.
-    const QString &body() const { return editing.body(); }
+    // The body as typed, every line break a line feed; put together from
+    // its pieces, shared where it is one.
+    QString body() const { return editing.body(); }
     // Replaces the body; no undo.
     void setPlainText(const QString &text);
 
@@ -141,7 +139,6 @@ private:
     void showCursorRow();
     void restartBlink();
     void offerSelection();
-    void settleSelectionOffer();
     void commitPreedit();
     void notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted, bool hadSelection);
     QMenu *createContextMenu();
@@ -175,7 +172,6 @@ private:
     qsizetype dropCaret = -1;
     QPoint dropPoint;
     QBasicTimer dropScrollTimer;
-    QPointer<SelectionOffer> selectionOffer;
 };
 
 } // namespace zorvik::ui

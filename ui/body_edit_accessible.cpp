@@ -67,9 +67,9 @@ public:
     {
         start = std::clamp(start, 0, characterCount());
         end = std::clamp(end, start, characterCount());
-        return box()->body().mid(start, end - start);
+        return box()->text().mid(start, end - start);
     }
-    int characterCount() const override { return int(box()->body().size()); }
+    int characterCount() const override { return int(box()->text().size()); }
     QRect characterRect(int offset) const override
     {
         const QRect inViewport = box()->characterRect(offset);

@@ -25,14 +25,14 @@ bool isWordSeparator(QChar c)
 QString BodyModel::selectedText() const
 {
     const Range at = selection();
-    return body().mid(at.from, at.to - at.from);
+    return content.mid(at.from, at.to - at.from);
 }
 
 qsizetype BodyModel::outsidePair(qsizetype position, bool forward) const
 {
     position = std::clamp<qsizetype>(position, 0, size());
-    if (position > 0 && position < size() && body().at(position).isLowSurrogate()
-        && body().at(position - 1).isHighSurrogate())
+    if (position > 0 && position < size() && content.at(position).isLowSurrogate()
+        && content.at(position - 1).isHighSurrogate())
         position += forward ? 1 : -1;
     return position;
 }
@@ -59,7 +59,7 @@ void BodyModel::setText(const QString &text)
     redoSteps.clear();
     QString normalized = text;
     BodyText::normalizeBreaks(normalized);
-    apply(0, size(), normalized, 0, 0);
+    apply(0, size(), BodyText::Span(normalized), 0, 0);
     merging = false;
 }
 
@@ -71,9 +71,7 @@ void BodyModel::replace(qsizetype from, qsizetype to, QString inserted, EditKind
     if (from == to && inserted.isEmpty())
         return;
     const qsizetype after = from + inserted.size();
-    record(from, to, inserted, after, after, kind);
-    apply(from, to, inserted, after, after);
-    merging = kind == EditKind::Typing || kind == EditKind::Erasing;
+    change(from, to, content.insertion(inserted), after, after, kind);
 }
 
 void BodyModel::replaceSelection(const QString &inserted, EditKind kind)
@@ -117,16 +115,14 @@ void BodyModel::commitInput(const QString &commit, qsizetype replacementStart, q
     const qsizetype toBefore = to <= at ? to : to + gone;
     const qsizetype first = gone ? std::min(fromBefore, at) : fromBefore;
     const qsizetype last = gone ? std::max(toBefore, selected.to) : toBefore;
-    const QString kept = gone ? body().mid(first, at - first) + body().mid(selected.to, last - selected.to)
-                              : body().mid(first, last - first);
+    const QString kept = gone ? content.mid(first, at - first) + content.mid(selected.to, last - selected.to)
+                              : content.mid(first, last - first);
     const QString inserted = kept.first(from - first) + committed + kept.sliced(to - first);
     if (first == last && inserted.isEmpty())
         return;
     // The cursor moves as Qt's does with an edit beside it.
     const qsizetype after = at < from ? at : at <= to ? from + committed.size() : at + committed.size() - (to - from);
-    record(first, last, inserted, after, after, EditKind::Commit);
-    apply(first, last, inserted, after, after);
-    merging = false;
+    change(first, last, content.insertion(inserted), after, after, EditKind::Commit);
 }
 
 void BodyModel::replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text)
@@ -146,9 +142,7 @@ void BodyModel::replaceKeepingCursor(qsizetype from, qsizetype to, const QString
     };
     const qsizetype cursorAfter = shifted(cursorAt);
     const qsizetype anchorAfter = shifted(anchorAt);
-    record(from, to, inserted, cursorAfter, anchorAfter, EditKind::Other);
-    apply(from, to, inserted, cursorAfter, anchorAfter);
-    merging = false;
+    change(from, to, content.insertion(inserted), cursorAfter, anchorAfter, EditKind::Other);
 }
 
 bool BodyModel::moveSelectionTo(qsizetype position)
@@ -157,39 +151,44 @@ bool BodyModel::moveSelectionTo(qsizetype position)
     if (moving.from == moving.to || (moving.from <= position && position <= moving.to))
         return false;
     position = std::clamp<qsizetype>(position, 0, size());
-    const QString moved = selectedText();
-    const qsizetype length = moved.size();
+    const qsizetype length = moving.to - moving.from;
     const bool before = position < moving.from;
     const qsizetype from = before ? position : moving.from;
     const qsizetype to = before ? moving.to : position;
-    const QString inserted = before ? moved + body().mid(position, moving.from - position)
-                                    : body().mid(moving.to, position - moving.to) + moved;
+    BodyText::Span inserted = content.span(moving.from, moving.to);
+    if (before)
+        inserted.append(content.span(position, moving.from));
+    else
+        inserted.prepend(content.span(moving.to, position));
     const qsizetype anchorAfter = before ? position : position - length;
-    const qsizetype cursorAfter = anchorAfter + length;
-    record(from, to, inserted, cursorAfter, anchorAfter, EditKind::Move);
-    apply(from, to, inserted, cursorAfter, anchorAfter);
-    merging = false;
+    change(from, to, inserted, anchorAfter + length, anchorAfter, EditKind::Move);
     return true;
 }
 
-// Kept for undo, typing and erasing merged into the step before.
-void BodyModel::record(qsizetype from, qsizetype to, const QString &inserted, qsizetype cursorAfter,
+void BodyModel::change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
                        qsizetype anchorAfter, EditKind kind)
 {
-    if (inserted.size() >= undoLimit && kind != EditKind::Move) {
-        undoSteps.clear();
-        redoSteps.clear();
-        return;
-    }
-    Edit edit{from, body().mid(from, to - from), inserted, cursorAt, anchorAt, cursorAfter, anchorAfter, kind};
+    record(from, to, inserted, cursorAfter, anchorAfter, kind);
+    apply(from, to, inserted, cursorAfter, anchorAfter);
+    merging = kind == EditKind::Typing || kind == EditKind::Erasing;
+}
+
+// Kept for undo, typing and erasing merged into the step before.
+void BodyModel::record(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+                       qsizetype anchorAfter, EditKind kind)
+{
+    Edit edit{from, content.span(from, to), inserted, cursorAt, anchorAt, cursorAfter, anchorAfter, kind};
     Edit *last = merging && !undoSteps.empty() ? &undoSteps.back() : nullptr;
     if (last && kind == EditKind::Typing && last->kind == kind && edit.removed.isEmpty()
         && last->from + last->inserted.size() == from) {
-        last->inserted += inserted;
+        last->inserted.append(inserted);
         last->cursorAfter = last->anchorAfter = cursorAfter;
     } else if (last && kind == EditKind::Erasing && last->kind == kind && inserted.isEmpty() && last->inserted.isEmpty()
                && (to == last->from || from == last->from)) {
-        last->removed = to == last->from ? edit.removed + last->removed : last->removed + edit.removed;
+        if (to == last->from)
+            last->removed.prepend(edit.removed);
+        else
+            last->removed.append(edit.removed);
         last->from = from;
         last->cursorAfter = last->anchorAfter = cursorAfter;
     } else {
@@ -198,7 +197,7 @@ void BodyModel::record(qsizetype from, qsizetype to, const QString &inserted, qs
     redoSteps.clear();
 }
 
-void BodyModel::apply(qsizetype from, qsizetype to, const QString &inserted, qsizetype cursorAfter,
+void BodyModel::apply(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
                       qsizetype anchorAfter)
 {
     const bool hadSelection = hasSelection();
@@ -208,7 +207,7 @@ void BodyModel::apply(qsizetype from, qsizetype to, const QString &inserted, qsi
     cursorAt = std::clamp<qsizetype>(cursorAfter, 0, size());
     anchorAt = std::clamp<qsizetype>(anchorAfter, 0, size());
     if (listener)
-        listener->replaced({from, to - from, inserted, lines, hadSelection});
+        listener->replaced({from, to - from, inserted.size(), lines, hadSelection});
 }
 
 bool BodyModel::undo()
@@ -245,22 +244,24 @@ qsizetype BodyModel::nextPosition(qsizetype position, Unit unit) const
     if (position >= end)
         return line + 1 < content.lineCount() ? position + 1 : position;
     const qsizetype limit = std::min(end, position + boundaryReach);
-    const QString &chars = body();
     if (unit == Unit::Word) {
-        qsizetype at = position;
+        const QString chars = content.mid(position, limit - position);
+        qsizetype at = 0;
+        const qsizetype count = chars.size();
         if (isWordSeparator(chars.at(at))) {
-            while (at < limit && isWordSeparator(chars.at(at)))
+            while (at < count && isWordSeparator(chars.at(at)))
                 ++at;
         } else {
-            while (at < limit && !isSpace(chars.at(at)) && !isWordSeparator(chars.at(at)))
+            while (at < count && !isSpace(chars.at(at)) && !isWordSeparator(chars.at(at)))
                 ++at;
         }
-        while (at < limit && isSpace(chars.at(at)))
+        while (at < count && isSpace(chars.at(at)))
             ++at;
-        return at;
+        return position + at;
     }
     const qsizetype from = outsidePair(std::max(content.lineStart(line), position - boundaryReach), false);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, chars.constData() + from, limit - from);
+    const QString chars = content.mid(from, limit - from);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, chars);
     graphemes.setPosition(position - from);
     const qsizetype next = graphemes.toNextBoundary();
     return next < 0 ? limit : from + next;
@@ -274,22 +275,23 @@ qsizetype BodyModel::previousPosition(qsizetype position, Unit unit) const
     if (position <= start)
         return line > 0 ? position - 1 : position;
     const qsizetype limit = outsidePair(std::max(start, position - boundaryReach), false);
-    const QString &chars = body();
     if (unit == Unit::Word) {
-        qsizetype at = position;
-        while (at > limit && isSpace(chars.at(at - 1)))
+        const QString chars = content.mid(limit, position - limit);
+        qsizetype at = chars.size();
+        while (at > 0 && isSpace(chars.at(at - 1)))
             --at;
-        if (at > limit && isWordSeparator(chars.at(at - 1))) {
-            while (at > limit && isWordSeparator(chars.at(at - 1)))
+        if (at > 0 && isWordSeparator(chars.at(at - 1))) {
+            while (at > 0 && isWordSeparator(chars.at(at - 1)))
                 --at;
         } else {
-            while (at > limit && !isSpace(chars.at(at - 1)) && !isWordSeparator(chars.at(at - 1)))
+            while (at > 0 && !isSpace(chars.at(at - 1)) && !isWordSeparator(chars.at(at - 1)))
                 --at;
         }
-        return at;
+        return limit + at;
     }
     const qsizetype to = std::min(content.lineEnd(line), position + boundaryReach);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, chars.constData() + limit, to - limit);
+    const QString chars = content.mid(limit, to - limit);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, chars);
     graphemes.setPosition(position - limit);
     const qsizetype previous = graphemes.toPreviousBoundary();
     return previous < 0 ? limit : limit + previous;
@@ -299,7 +301,7 @@ qsizetype BodyModel::previousCodePoint(qsizetype position) const
 {
     position = std::clamp<qsizetype>(position, 0, size());
     qsizetype previous = position > 0 ? position - 1 : 0;
-    if (previous > 0 && body().at(previous).isLowSurrogate() && body().at(previous - 1).isHighSurrogate())
+    if (previous > 0 && content.at(previous).isLowSurrogate() && content.at(previous - 1).isHighSurrogate())
         --previous;
     return previous;
 }
@@ -314,7 +316,8 @@ BodyModel::Range BodyModel::boundaries(qsizetype position, Segment segment) cons
     const auto kind = segment == Segment::Character ? QTextBoundaryFinder::Grapheme
                       : segment == Segment::Word    ? QTextBoundaryFinder::Word
                                                     : QTextBoundaryFinder::Sentence;
-    QTextBoundaryFinder finder(kind, body().constData() + from, to - from);
+    const QString chars = content.mid(from, to - from);
+    QTextBoundaryFinder finder(kind, chars);
     finder.setPosition(position - from);
     qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
     finder.setPosition(position - from);

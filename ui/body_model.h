@@ -16,9 +16,6 @@ namespace zorvik::ui {
 
 class BodyModel {
 public:
-    // An insert of at least this many characters is not kept for undo: the
-    // history before it is dropped rather than held beside a second copy.
-    static constexpr qsizetype undoLimit = qsizetype(1) << 20;
     // Boundaries are looked for this far around a position; no word,
     // sentence or character is longer in any text a reader would ask about.
     static constexpr qsizetype boundaryReach = 4096;
@@ -43,7 +40,7 @@ public:
     struct Replacement {
         qsizetype from;
         qsizetype removedLength;
-        const QString &inserted;
+        qsizetype insertedLength;
         BodyText::Change lines;
         bool hadSelection; // before the change
     };
@@ -61,7 +58,8 @@ public:
     explicit BodyModel(Listener *listener = nullptr) : listener(listener) {}
 
     const BodyText &text() const { return content; }
-    const QString &body() const { return content.text(); }
+    // The whole body, shared where it is one piece.
+    QString body() const { return content.toString(); }
     qsizetype size() const { return content.size(); }
 
     qsizetype cursor() const { return cursorAt; }
@@ -126,10 +124,11 @@ public:
     Range afterCursor() const;
 
 private:
+    // Undo holds the pieces of the text, never a copy of it.
     struct Edit {
         qsizetype from;
-        QString removed;
-        QString inserted;
+        BodyText::Span removed;
+        BodyText::Span inserted;
         qsizetype cursorBefore;
         qsizetype anchorBefore;
         qsizetype cursorAfter;
@@ -137,9 +136,12 @@ private:
         EditKind kind;
     };
 
-    void record(qsizetype from, qsizetype to, const QString &inserted, qsizetype cursorAfter, qsizetype anchorAfter,
-                EditKind kind);
-    void apply(qsizetype from, qsizetype to, const QString &inserted, qsizetype cursorAfter, qsizetype anchorAfter);
+    void change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+                qsizetype anchorAfter, EditKind kind);
+    void record(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+                qsizetype anchorAfter, EditKind kind);
+    void apply(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+               qsizetype anchorAfter);
     Range boundaries(qsizetype position, Segment segment) const;
 
     BodyText content;

@@ -44,7 +44,7 @@ private Q_SLOTS:
     void pasteLeavesWhatQtsOwnPasteLeaves_data();
     void pasteLeavesWhatQtsOwnPasteLeaves();
     void typingAndSmallPastesCanBeUndone();
-    void hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone();
+    void hugePasteIsUndoneAndRedoneAndTypingAfterItToo();
     void bodyInUtf8IsFramedAndConvertedOnce();
     void rowsWrapWhereQtWrapsTheLine_data();
     void rowsWrapWhereQtWrapsTheLine();
@@ -260,24 +260,34 @@ void BodyEditTest::typingAndSmallPastesCanBeUndone()
     QVERIFY(!box.isRedoAvailable());
 }
 
-void BodyEditTest::hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone()
+// The history holds the pieces of the text, not copies: a paste of any size
+// is undone and redone, and the body stays one piece until it is typed in.
+void BodyEditTest::hugePasteIsUndoneAndRedoneAndTypingAfterItToo()
 {
     const QString line = QStringLiteral("0123456789abcdef\n");
-    const QString huge = line.repeated(BodyModel::undoLimit / line.size() + 1);
-    QVERIFY(huge.size() >= BodyModel::undoLimit);
+    const QString huge = line.repeated((qsizetype(1) << 20) / line.size() + 1);
+    QVERIFY(huge.size() >= qsizetype(1) << 20);
 
     BodyEdit box;
     prepare(box);
     QTest::keyClicks(&box, QStringLiteral("x"));
     paste(box, huge);
     QCOMPARE(box.body(), QStringLiteral("x") + huge);
-    QVERIFY(!box.isUndoAvailable());
+    QVERIFY(box.isUndoAvailable());
 
     QTest::keyClicks(&box, QStringLiteral("yz"));
-    QVERIFY(box.isUndoAvailable());
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.body(), QStringLiteral("x") + huge);
-    QVERIFY(!box.isUndoAvailable());
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.body(), QStringLiteral("x"));
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box.body(), QStringLiteral("x") + huge);
+    QCOMPARE(box.text().lineCount(), huge.count(QLatin1Char('\n')) + 1);
+
+    box.selectAll();
+    paste(box, huge);
+    QCOMPARE(box.text().pieces().size(), std::size_t(1));
+    QVERIFY(box.body().isSharedWith(*box.text().pieces().front().buffer));
 }
 
 void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
@@ -329,7 +339,7 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
     layout.setWidth(width);
     layout.textChanged(content.replace(0, 0, text), 0);
     for (qsizetype line = 0; line < content.lineCount(); ++line)
-        QCOMPARE(rowsOf(layout, line), qtRowsOf(content.lineView(line).toString(), bodyFont(), width));
+        QCOMPARE(rowsOf(layout, line), qtRowsOf(content.lineText(line), bodyFont(), width));
 
     // Once every row is known, the count is no estimate.
     qint64 rows = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,9 +38,10 @@ public:
     {
         EXPECT_EQ(change.from, pending.from);
         EXPECT_EQ(change.removedLength, pending.to - pending.from);
-        body.replace(change.from, change.removedLength, change.inserted);
+        body.replace(change.from, change.removedLength, text->mid(change.from, change.insertedLength));
         ++changes;
     }
+    const BodyText *text = nullptr;
     QString body;
     Range pending;
     int changes = 0;
@@ -321,6 +323,7 @@ TEST(BodyModelUndo, EditsAnywhereInALargeBodyAreUndoneAndRedoneExactly)
             SCOPED_TRACE(std::to_string(at) + " " + std::to_string(piece.size()));
             Mirror mirror;
             BodyModel model(&mirror);
+            mirror.text = &model.text();
             model.setText(large);
             model.setCursor(at);
             model.type(piece);
@@ -340,4 +343,63 @@ TEST(BodyModelUndo, EditsAnywhereInALargeBodyAreUndoneAndRedoneExactly)
             EXPECT_EQ(model.text().lineCount(), lines);
         }
     }
+}
+
+// Pieces, the buffer of typed text and the deferred shift of line starts
+// give the text and lines a plain string gives, whatever the edits.
+TEST(BodyText, PiecesAndLinesMatchAPlainStringThroughRandomEdits)
+{
+    BodyText text;
+    QString plain = QStringLiteral("first line\nsecond\n\nthird line here\n").repeated(40);
+    text.replace(0, 0, plain);
+    const QString inserts[] = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("ab\ncd"), QString(),
+                               QStringLiteral("日本"), QString(5000, QLatin1Char('L')) + QLatin1Char('\n')};
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const qsizetype from = next(std::uint32_t(plain.size() + 1));
+        const qsizetype to = std::min(plain.size(), from + qsizetype(next(4)));
+        const QString &inserted = inserts[next(std::size(inserts))];
+        text.replace(from, to, inserted);
+        plain.replace(from, to - from, inserted);
+        ASSERT_EQ(text.size(), plain.size());
+        if (round % 20 == 0 || round == 399) {
+            ASSERT_EQ(text.toString(), plain);
+            qsizetype line = 0;
+            for (qsizetype i = 0; i <= plain.size(); ++i) {
+                if (i == 0 || plain.at(i - 1) == QLatin1Char('\n')) {
+                    ASSERT_EQ(text.lineStart(line), i) << "line " << line << " in round " << round;
+                    ++line;
+                }
+                ASSERT_EQ(text.lineOf(i), line - 1);
+            }
+            ASSERT_EQ(text.lineCount(), line);
+        }
+        const qsizetype at = next(std::uint32_t(plain.size() + 1));
+        ASSERT_EQ(text.mid(at, 7), plain.mid(at, 7));
+    }
+}
+
+// An edit of any size is held by its pieces and undone and redone exactly.
+TEST(BodyModelUndo, APasteOfAnySizeIsUndoneAndRedone)
+{
+    const QString huge = QStringLiteral("0123456789abcdef\n").repeated(200000);
+    BodyModel model;
+    model.setText(QStringLiteral("start end"));
+    model.setCursor(6);
+    model.replaceSelection(huge);
+    model.type(QStringLiteral("k"));
+    const QString edited = QStringLiteral("start ") + huge + QStringLiteral("kend");
+    EXPECT_EQ(model.body(), edited);
+    ASSERT_TRUE(model.undo());
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(model.body(), QStringLiteral("start end"));
+    EXPECT_EQ(model.text().lineCount(), 1);
+    ASSERT_TRUE(model.redo());
+    ASSERT_TRUE(model.redo());
+    EXPECT_EQ(model.body(), edited);
+    EXPECT_EQ(model.text().lineCount(), 200001);
 }
