@@ -58,6 +58,7 @@ private Q_SLOTS:
     void inputMethodCommitsAreUndoneAsInQtsOwnBox_data();
     void inputMethodCommitsAreUndoneAsInQtsOwnBox();
     void aRightClickLeavesTheCursorAsInQtsOwnBox();
+    void theInputMethodSeesWhatQtsOwnBoxShowsIt();
     void compositionIsShownWhereItIsComposed_data();
     void compositionIsShownWhereItIsComposed();
     void editsDuringCompositionKeepBodyAndRows_data();
@@ -645,6 +646,28 @@ void BodyEditTest::aRightClickLeavesTheCursorAsInQtsOwnBox()
     QCOMPARE(box.cursorPosition(), 2);
     QTest::keyClicks(&box, QStringLiteral("x"));
     QCOMPARE(box.body(), QStringLiteral("alxpha beta gamma"));
+}
+
+// The text around the cursor, the hints and the selection, as Qt's box
+// answers the input method; before and after the cursor reach past its line.
+void BodyEditTest::theInputMethodSeesWhatQtsOwnBoxShowsIt()
+{
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, QStringLiteral("first line\nsecond\nthird"), 14);
+    box.setSelection(12, 14);
+    placeCursor(qts, 12, 14);
+    for (const Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor,
+                                             Qt::ImCursorPosition, Qt::ImAnchorPosition, Qt::ImCurrentSelection}) {
+        const QVariant ours = box.inputMethodQuery(query);
+        const QVariant theirs = qts.inputMethodQuery(query);
+        if (theirs.typeId() == QMetaType::QString)
+            QCOMPARE(ours.toString(), lineFeeds(theirs.toString()));
+        else
+            QCOMPARE(ours.toInt(), theirs.toInt());
+    }
+    QCOMPARE(box.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("first line\nsec"));
+    QVERIFY(box.inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine);
 }
 
 void BodyEditTest::compositionIsShownWhereItIsComposed_data()
