@@ -38,17 +38,6 @@ const Option *find_option(std::string_view arg)
     return nullptr;
 }
 
-bool names_an_option(std::span<const std::string_view> args)
-{
-    for (std::string_view arg : args) {
-        if (arg == "--")
-            return false;
-        if (find_option(arg))
-            return true;
-    }
-    return false;
-}
-
 // Everything the line said, before the rules between options are checked.
 struct Said {
     bool print = false, copy = false, help = false;
@@ -56,8 +45,10 @@ struct Said {
     bool bold = false, italic = false, underline = false, line_break = false;
     bool blink = false, marquee = false;
     std::optional<std::string> direction, behaviour, speed, width;
-    std::string_view first_tag_option, first_marquee_option;
+    std::string first_tag_argument; // as the error line names it
+    std::string_view first_marquee_option;
     std::optional<std::string_view> body;
+    bool unknown_argument = false;
 };
 
 std::optional<int> swatch_number(std::string_view text)
@@ -104,7 +95,36 @@ std::optional<std::string> color_code(std::string_view text)
     return mix_hex(component[0], component[1], component[2]);
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument as an error line shows it: in quotes, cut short, and with its
+// control characters escaped, so that the line stays one line.
+std::string quoted(std::string_view text)
+{
+    constexpr std::size_t shown_characters = 40;
+    std::string shown = "'";
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool continues_a_character = (c & 0xC0) == 0x80;
+        if (!continues_a_character && characters++ == shown_characters) {
+            shown += "...";
+            break;
+        }
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown + "'";
+}
 
 // Stores one option's value; an error line when the option cannot be taken.
 std::string take(Said &said, std::string_view name, std::string_view value)
@@ -169,19 +189,25 @@ std::string read_arguments(std::span<const std::string_view> args, Said &said)
                 return "more than one body: " + quoted(*said.body) + " and " + quoted(arg)
                     + " (quote a body of several words)";
             said.body = arg;
+            if (said.first_tag_argument.empty())
+                said.first_tag_argument = "the body " + quoted(arg);
             continue;
         }
         if (arg == "--") {
             options_ended = true;
+            if (said.first_tag_argument.empty())
+                said.first_tag_argument = quoted(arg);
             continue;
         }
         const Option *option = find_option(arg);
-        if (!option)
+        if (!option) {
+            said.unknown_argument = true;
             return "unknown option " + quoted(arg) + " (zorvik --help lists them)";
+        }
         const std::string_view name = option->name;
         const std::size_t equals = arg.find('=');
-        if (name != "--print" && name != "--copy" && name != "--help" && name != "-h" && said.first_tag_option.empty())
-            said.first_tag_option = name;
+        if (name != "--print" && name != "--copy" && name != "--help" && name != "-h" && said.first_tag_argument.empty())
+            said.first_tag_argument = name;
         if (is_marquee_setting(name) && said.first_marquee_option.empty())
             said.first_marquee_option = name;
         if (option->takes == Takes::nothing) {
@@ -221,9 +247,9 @@ std::string check(const Said &said)
             + quoted(*said.swatch);
     if (said.color && !color_code(*said.color))
         return "--color takes six hexadecimal digits RRGGBB, not " + quoted(*said.color);
-    // Some option was named, and none of them decides where the tag goes.
+    // Something was said, and nothing decides where the tag goes.
     if (!said.print && !said.copy)
-        return std::string(said.first_tag_option) + " needs --print or --copy";
+        return said.first_tag_argument + " needs --print or --copy";
     if (said.body && *said.body != "-" && !is_utf8(*said.body))
         return "the body is not UTF-8 text";
     return {};
@@ -277,12 +303,14 @@ Parsed parse(std::span<const std::string_view> args)
         parsed.request.action = Action::serve_clipboard;
         return parsed;
     }
-    if (!names_an_option(args))
+    // Only a line that says nothing starts the window: a mistyped option
+    // must not open it, nor reach Qt as one of its own.
+    if (args.empty())
         return parsed;
 
     Said said;
     parsed.error = read_arguments(args, said);
-    if (said.help) {
+    if (said.help && !said.unknown_argument) {
         parsed.error.clear();
         parsed.request.action = Action::help;
         return parsed;
@@ -419,9 +447,9 @@ const std::string_view help_text =
     "  --width TEXT       幅（パーセント） / width in percent (with --marquee)\n"
     "  -h, --help         この説明 / this help\n"
     "\n"
-    "本文の改行 CR LF と CR は、貼り付けたときと同じく LF になります。\n"
-    "Line breaks in the body (CR LF, CR) become LF, as when pasted into the window.\n"
-    "終了ステータス: 0 成功、1 表示・入出力の失敗、2 オプションの誤り\n"
-    "Exit status: 0 success, 1 display or input/output failure, 2 bad option or value\n";
+    "本文の改行（CR LF、単独のCR、U+2028、U+2029）は、貼り付けたときと同じくLFになります。\n"
+    "Line breaks in the body (CR LF, a lone CR, U+2028 and U+2029) become LF, as when pasted into the window.\n"
+    "終了ステータス: 0 成功、1 表示・入出力の失敗、2 知らない引数・オプションの誤り\n"
+    "Exit status: 0 success, 1 display or input/output failure, 2 unknown argument, bad option or value\n";
 
 } // namespace zorvik::command_line

@@ -13,7 +13,7 @@
 namespace zorvik::command_line {
 
 enum class Action {
-    start_window,    // none of the options below: Qt gets the arguments, as before
+    start_window,    // no argument at all: the window
     print,           // --print: the tag on standard output
     copy,            // --copy: the tag on the clipboard
     help,            // --help or -h

@@ -6,21 +6,32 @@
 namespace zorvik {
 namespace {
 
-bool has_white_space(std::string_view text)
+// Where a browser ends an unquoted attribute value: at a blank, a line break
+// or the tag's end. The ideographic space is no blank to it, but a user who
+// types one means the face of several words that it looks like.
+bool ends_unquoted_value(std::string_view text)
 {
     constexpr std::string_view ideographic_space = "\u3000";
-    return text.find_first_of(" \t") != std::string_view::npos
+    return text.find_first_of(" \t\n\r\f>") != std::string_view::npos
         || text.find(ideographic_space) != std::string_view::npos;
 }
 
-// A browser reads an unquoted attribute value only up to the first blank, so
-// a face of several words is quoted; one word stays exactly as typed.
+// "Arial Black" or 'Arial Black', typed with its quotes: already one value.
+bool is_one_quoted_value(std::string_view text)
+{
+    if (text.size() < 2 || (text.front() != '"' && text.front() != '\'') || text.back() != text.front())
+        return false;
+    return text.substr(1, text.size() - 2).find(text.front()) == std::string_view::npos;
+}
+
+// A face that a browser would cut short is quoted; any other face, one word
+// or one value the user quoted already, stays exactly as typed.
 std::string face_fragment(std::string_view face)
 {
     if (face.empty() || face == face_placeholder)
         return {};
     std::string fragment = " FACE=";
-    if (!has_white_space(face))
+    if (is_one_quoted_value(face) || !ends_unquoted_value(face))
         return fragment.append(face);
     fragment += '"';
     for (char c : face) {

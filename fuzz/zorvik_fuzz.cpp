@@ -273,7 +273,17 @@ void run_motion(const MotionInputs &inputs, Motion &motion)
 
 bool has_blank(const std::string &text)
 {
-    return text.find_first_of(" \t") != std::string::npos || text.find("\u3000") != std::string::npos;
+    return text.find_first_of(" \t\n\r\f>") != std::string::npos || text.find("\u3000") != std::string::npos;
+}
+
+bool already_quoted(const std::string &text)
+{
+    for (const char quote : {'"', '\''}) {
+        if (text.size() >= 2 && text.front() == quote && text.back() == quote
+            && std::count(text.begin(), text.end(), quote) == 2)
+            return true;
+    }
+    return false;
 }
 
 std::string quoted(const std::string &text)
@@ -295,7 +305,7 @@ void check_make_tag(const TagInputs &inputs, const TagState &state)
 
     std::string face;
     if (!inputs.face.empty() && inputs.face != "テキストの種類")
-        face = " FACE=" + (has_blank(inputs.face) ? quoted(inputs.face) : inputs.face);
+        face = " FACE=" + (has_blank(inputs.face) && !already_quoted(inputs.face) ? quoted(inputs.face) : inputs.face);
     const std::string size = inputs.size.empty() || inputs.size == "ｻｲｽﾞ" ? "" : " SIZE=" + inputs.size;
     const Motion &m = state.motion;
     const std::string prefix = "<FONT" + state.color + face + size + ">" + when(inputs.bold, "<B>")

@@ -363,7 +363,14 @@ void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore, bool 
 
 int BodyEdit::visibleRows() const
 {
-    return std::max(1, int((viewport()->height() - 2 * documentMargin) / layout.rowHeight()));
+    return std::max(1, int((viewport()->height() - 2 * topMargin()) / layout.rowHeight()));
+}
+
+// Qt's margin, unless the box is too low for it around one row: the one row
+// is then centred, so that neither its accents nor its descenders are cut.
+int BodyEdit::topMargin() const
+{
+    return std::clamp(int(viewport()->height() - std::ceil(layout.rowHeight())) / 2, 0, documentMargin);
 }
 
 BodyLayout::Row BodyEdit::cursorRow() const
@@ -511,7 +518,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const qsizetype preeditLine = layout.preeditText().isEmpty() ? -1 : content.lineOf(cursor);
     const qsizetype preeditAt = preeditLine < 0 ? 0 : cursor - content.lineStart(preeditLine);
 
-    const QPoint origin(documentMargin, documentMargin);
+    const QPoint origin(documentMargin, topMargin());
     const int bottom = event->rect().bottom();
     BodyLayout::Row row = top;
     for (int index = 0;; ++index) {
@@ -585,7 +592,7 @@ QRect BodyEdit::cell(qsizetype position, bool caret) const
     const int offset = int(at - extent.start);
     const qreal x = text.cursorToX(offset);
     const qreal next = !caret && offset < text.textLength() ? text.cursorToX(offset + 1) : x + 1;
-    const qreal y = documentMargin + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
+    const qreal y = topMargin() + qreal(layout.indexOf(row) - layout.indexOf(top)) * layout.rowHeight();
     return QRectF(documentMargin + std::min(x, next), y, std::max<qreal>(1, std::abs(next - x)), layout.rowHeight())
         .toAlignedRect();
 }
@@ -649,7 +656,7 @@ std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y) const
 {
     BodyLayout::Row row = top;
     // The margins belong to the rows next to them.
-    int rows = int(std::floor(double(y - documentMargin) / layout.rowHeight()));
+    int rows = int(std::floor(double(y - topMargin()) / layout.rowHeight()));
     if (y >= 0)
         rows = std::max(0, rows);
     for (; rows > 0; --rows) {
@@ -674,7 +681,7 @@ qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
         *upstreamOut = false;
     const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
     if (!row)
-        return point.y() < documentMargin ? 0 : editing.size();
+        return point.y() < topMargin() ? 0 : editing.size();
     const qsizetype position = positionInRow(*row, point.x() - documentMargin, &upstream);
     if (upstreamOut)
         *upstreamOut = upstream;
@@ -708,12 +715,18 @@ void BodyEdit::verticalMove(qsizetype rows, bool keepAnchor)
     wantedX = x;
 }
 
-qsizetype BodyEdit::rowStartOrEnd(bool end, bool *upstream)
+// As in Qt's box, End puts the cursor where the next row begins, which is
+// that row's start from then on, unless the row breaks after a space: then
+// before the space.
+qsizetype BodyEdit::rowStartOrEnd(bool end)
 {
     const BodyLayout::Row row = cursorRow();
     const BodyLayout::Span extent = layout.span(row);
-    *upstream = end && !layout.isLastOfLine(row) && extent.end > extent.start;
-    return text().lineStart(row.line) + layout.fromDisplay(row.line, end ? extent.end : extent.start);
+    qsizetype at = end ? extent.end : extent.start;
+    if (end && !layout.isLastOfLine(row) && extent.end > extent.start
+        && layout.displayText(row.line, extent.end - 1, 1).at(0).isSpace())
+        --at;
+    return text().lineStart(row.line) + layout.fromDisplay(row.line, at);
 }
 
 // From the word or line first clicked to the one under `point`.
@@ -774,7 +787,6 @@ bool BodyEdit::handleKey(QKeyEvent *e)
     const auto step = [&](bool right, Unit by) {
         return right != rightToLeft ? editing.nextPosition(cursor, by) : editing.previousPosition(cursor, by);
     };
-    bool upstream = false;
     switch (binding->action) {
     case BodyKey::SelectAll:
         selectAll();
@@ -826,8 +838,7 @@ bool BodyEdit::handleKey(QKeyEvent *e)
         break;
     case BodyKey::RowStart:
     case BodyKey::RowEnd: {
-        const qsizetype at = rowStartOrEnd(binding->action == BodyKey::RowEnd, &upstream);
-        moveCursor(at, extend, upstream);
+        moveCursor(rowStartOrEnd(binding->action == BodyKey::RowEnd), extend);
         break;
     }
     case BodyKey::LineStart:

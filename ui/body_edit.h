@@ -119,7 +119,7 @@ private:
     void cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore, bool upstreamBefore);
     bool handleKey(QKeyEvent *event);
     void verticalMove(qsizetype rows, bool keepAnchor);
-    qsizetype rowStartOrEnd(bool end, bool *upstream);
+    qsizetype rowStartOrEnd(bool end);
     void extendByUnit(QPoint point);
     qsizetype characterAt(QPoint point, bool *onIt);
     std::optional<BodyLayout::Row> rowAtHeight(int y) const;
@@ -130,6 +130,7 @@ private:
     QRect cell(qsizetype position, bool caret) const;
     BodyLayout::Row cursorRow() const;
     int visibleRows() const;
+    int topMargin() const;
     // The body position at the top of the view; kept through a relayout.
     qsizetype topPosition() const;
     template <class Relayout> void keepingTop(Relayout relayout);

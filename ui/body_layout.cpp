@@ -1,6 +1,7 @@
 #include "ui/body_layout.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextOption>
 #include <QtMath>
 
@@ -18,6 +19,50 @@ constexpr qsizetype pieceSize = 1024;
 
 // Characters looked at to find a line's direction.
 constexpr qsizetype directionScan = 4096;
+
+// Characters on either side of a place that decide whether a row may break
+// there (Unicode's rules look a few characters ahead and behind).
+constexpr qsizetype breakContext = 16;
+
+// How far before its place a region may begin, at a break opportunity.
+constexpr qsizetype seamSearch = 256;
+
+// Latin letters and digits never break between them: the common long line
+// without a break is passed over at once.
+bool plainUntil(const QString &text, qsizetype end)
+{
+    return std::all_of(text.begin(), text.begin() + std::min(end, text.size()),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
+// Where a row may break in `text`, as Qt's layout finds it: the first place
+// after its start, and the start of the first stretch longer than `gap`
+// without one after that; -1 for none.
+struct Breaks {
+    qsizetype first = -1;
+    qsizetype longGap = -1;
+};
+
+Breaks breaksIn(const QString &text, qsizetype gap)
+{
+    Breaks found;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype previous = finder.toNextBoundary();
+    if (previous <= 0 || previous >= text.size())
+        return found;
+    found.first = previous;
+    for (;;) {
+        const qsizetype next = finder.toNextBoundary();
+        const qsizetype until = next < 0 ? text.size() : next;
+        if (until - previous > gap) {
+            found.longGap = previous;
+            return found;
+        }
+        if (next < 0 || next >= text.size())
+            return found;
+        previous = next;
+    }
+}
 
 } // namespace
 
@@ -118,6 +163,7 @@ void BodyLayout::setPreedit(qsizetype position, const QString &composed)
     preedit = composed;
     preeditLine = composed.isEmpty() ? -1 : text.lineOf(position);
     preeditOffset = composed.isEmpty() ? 0 : position - text.lineStart(preeditLine);
+    seams.clear();
     forget();
 }
 
@@ -174,16 +220,58 @@ QTextOption BodyLayout::option(qsizetype line, QTextOption::WrapMode mode) const
     return option;
 }
 
-// Regions never split a surrogate pair.
+// A region begins at the last break opportunity shortly before its place,
+// or else the first shortly after it, so that the short row before it ends
+// where a row may end; where there is none, at its place, never splitting a
+// surrogate pair.
 qsizetype BodyLayout::regionStart(qsizetype line, qsizetype region) const
 {
-    qsizetype start = region * regionSize;
-    if (start > 0 && start < displayLength(line)) {
-        const QString around = displayText(line, start - 1, 2);
-        if (around.at(0).isHighSurrogate() && around.at(1).isLowSurrogate())
-            ++start;
+    if (region == 0)
+        return 0;
+    std::vector<qsizetype> &known = seams[line];
+    if (known.size() <= std::size_t(region))
+        known.resize(std::size_t(region) + 1, -1);
+    qsizetype &start = known[std::size_t(region)];
+    if (start >= 0)
+        return start;
+    const qsizetype place = region * regionSize;
+    const qsizetype length = displayLength(line);
+    start = place;
+    if (place >= length)
+        return start;
+    const qsizetype from = std::max<qsizetype>(0, place - seamSearch - breakContext);
+    const QString around = displayText(line, from, std::min(length, place + seamSearch + breakContext) - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, around);
+    finder.setPosition(place - from + 1);
+    const qsizetype before = finder.toPreviousBoundary();
+    finder.setPosition(place - from);
+    const qsizetype after = finder.toNextBoundary();
+    if (before > 0 && from + before > place - seamSearch) {
+        start = from + before;
+    } else if (after > 0 && from + after <= place + seamSearch && from + after < length) {
+        start = from + after;
+    } else if (around.at(place - from - 1).isHighSurrogate() && around.at(place - from).isLowSurrogate()) {
+        ++start;
     }
     return start;
+}
+
+qsizetype BodyLayout::regionOf(qsizetype line, qsizetype offset) const
+{
+    const qsizetype count = regionCount(line);
+    qsizetype k = std::min(offset / regionSize, count - 1);
+    if (k + 1 < count && offset >= regionStart(line, k + 1))
+        ++k;
+    else if (k > 0 && offset < regionStart(line, k))
+        --k;
+    return k;
+}
+
+// Text past a row's start that decides where the row before it breaks:
+// more than the widest row holds.
+qsizetype BodyLayout::lookahead() const
+{
+    return std::max<qsizetype>(128, qsizetype(3 * charsPerRow) + 4 * breakContext);
 }
 
 qsizetype BodyLayout::regionCount(qsizetype line) const
@@ -259,20 +347,52 @@ bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
     const qsizetype length =
         (regionIndex + 1 < regionCount(line) ? regionStart(line, regionIndex + 1) : displayLength(line)) - base;
     const qsizetype from = region.starts.back();
-    const QTextOption wrapping = option(line, QTextOption::WrapAnywhere);
+    const qsizetype left = length - from;
+    const qsizetype lineLeft = displayLength(line) - (base + from);
+    const qsizetype need = lookahead();
     for (qsizetype piece = pieceSize;; piece *= 2) {
-        const qsizetype size = std::min(piece, length - from);
-        const bool atEnd = from + size == length;
-        QTextLayout layout(displayText(line, base + from, size), textFont, device);
-        layout.setTextOption(wrapping);
+        const qsizetype size = std::min(piece, left);
+        // The text after the piece, the next region's too, is laid out with
+        // it: rows that start more than `need` before its end break where
+        // they would in the whole line.
+        const qsizetype window = std::min(lineLeft, size + 2 * need);
+        QString piecesText = displayText(line, base + from, window);
+        // Where no row can break but anywhere, the rows are those of breaking
+        // anywhere, which depend on the text before them alone: a line of
+        // megabytes without a break costs no more than a piece at a time.
+        // So are the rows of a stretch without a break longer than a row,
+        // up to its end; and a piece is laid out whole only up to shortly
+        // into such a stretch, whose every row Qt's way costs the stretch.
+        const qsizetype decided = std::min(size + breakContext, piecesText.size());
+        const Breaks breaks = plainUntil(piecesText, decided) ? Breaks{} : breaksIn(piecesText, 2 * need);
+        qsizetype reach = size;
+        bool anywhere = true;
+        if (breaks.first < 0 || breaks.first >= decided) {
+            piecesText.truncate(size);
+        } else if (piece == pieceSize && breaks.first > 2 * need && breaks.first < left) {
+            reach = breaks.first;
+            piecesText.truncate(reach);
+        } else {
+            anywhere = false;
+            if (piece == pieceSize && breaks.longGap >= 0 && breaks.longGap + 2 * need < piecesText.size())
+                piecesText.truncate(breaks.longGap + 2 * need);
+            reach = piecesText.size() == lineLeft ? left : std::min(left, piecesText.size() - need);
+        }
+        QTextLayout layout(piecesText, textFont, device);
+        layout.setTextOption(
+            option(line, anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere));
         std::vector<qsizetype> found;
         layout.beginLayout();
         for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            const qsizetype start = row.textStart();
+            if (start > reach || start >= left)
+                break;
             row.setLineWidth(wrapWidth);
-            if (row.textStart() > 0)
-                found.push_back(from + row.textStart());
+            if (start > 0)
+                found.push_back(from + start);
         }
         layout.endLayout();
+        const bool atEnd = reach == left;
         // A row longer than the piece: a wider box or many marks.
         if (!atEnd && found.empty())
             continue;
@@ -296,21 +416,25 @@ void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)
     // would stand at a place that may no longer exist.
     if (preeditLine >= 0) {
         wraps.erase(preeditLine);
+        seams.clear();
         preedit.clear();
         preeditLine = -1;
         preeditOffset = 0;
     }
     const qsizetype first = change.firstLine;
     if (change.linesRemoved == 0 && change.linesAdded == 0) {
+        seams.erase(first);
         const auto found = wraps.find(first);
         if (found != wraps.end()) {
             std::vector<Region> &regions = found->second.regions;
-            const qsizetype offset = toDisplay(first, from - text.lineStart(first));
+            // Rows break by the text a little after them, and regions begin
+            // by the text around their place: rows are kept only well before
+            // the change, in a region whose start it cannot move.
+            const qsizetype offset = std::max<qsizetype>(
+                0, toDisplay(first, from - text.lineStart(first)) - lookahead() - breakContext - 2 * seamSearch);
             const qsizetype count = regionCount(first);
             regions.resize(std::size_t(count));
-            qsizetype k = std::min(offset / regionSize, count - 1);
-            if (k > 0 && offset < regionStart(first, k))
-                --k;
+            const qsizetype k = regionOf(first, offset);
             for (std::size_t later = std::size_t(k + 1); later < regions.size(); ++later)
                 regions[later] = Region{};
             // The row before the change may take a character of it.
@@ -325,6 +449,7 @@ void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)
     }
     const qsizetype last = first + change.linesRemoved;
     const qsizetype shift = change.linesAdded - change.linesRemoved;
+    seams.clear();
     std::unordered_map<qsizetype, Wraps> kept;
     for (auto &[line, lineWraps] : wraps) {
         if (line < first)
@@ -383,10 +508,7 @@ BodyLayout::Row BodyLayout::rowOf(qsizetype position, bool upstream)
 BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset, bool upstream)
 {
     offset = std::clamp<qsizetype>(offset, 0, displayLength(line));
-    const qsizetype count = regionCount(line);
-    qsizetype k = std::min(offset / regionSize, count - 1);
-    if (k > 0 && offset < regionStart(line, k))
-        --k;
+    const qsizetype k = regionOf(line, offset);
     if (upstream && k > 0 && offset == regionStart(line, k)) {
         completeRegion(line, k - 1);
         return {line, k - 1, qsizetype(wrapsOf(line).regions[std::size_t(k - 1)].starts.size()) - 1};

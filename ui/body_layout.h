@@ -1,11 +1,14 @@
 // Where the body box wraps its lines, found only for the lines it shows.
 //
-// A line is cut into regions of `regionSize` characters that wrap on their
-// own, and a region is laid out a piece at a time, as far as it is looked
-// at: a key, a click or a scroll lays out what is on screen, however long
-// the line. Rows not yet laid out are counted by an estimate, which the
-// scroll bar follows as it is corrected. A line longer than a region shows
-// a short row where a region ends.
+// Rows break as in Qt's own text box: at the line-break opportunities of
+// Unicode, and anywhere only where a row holds none. A line is cut into
+// regions of about `regionSize` characters that wrap on their own, and a
+// region is laid out a piece at a time, as far as it is looked at: a key, a
+// click or a scroll lays out what is on screen, however long the line. Rows
+// not yet laid out are counted by an estimate, which the scroll bar follows
+// as it is corrected. A line longer than a region shows a short row where a
+// region ends; a region begins at a break opportunity shortly before its
+// place where there is one.
 #pragma once
 
 #include "ui/body_text.h"
@@ -93,6 +96,8 @@ private:
 
     qsizetype regionStart(qsizetype line, qsizetype region) const;
     qsizetype regionCount(qsizetype line) const;
+    qsizetype regionOf(qsizetype line, qsizetype offset) const;
+    qsizetype lookahead() const;
     int estimate(qsizetype characters) const;
     int estimateLine(qsizetype line) const;
     qint64 regionRows(qsizetype line, qsizetype k, const Region &region) const;
@@ -131,6 +136,8 @@ private:
     RowSums sums;
     qint64 totalRows = 1;
     std::unordered_map<qsizetype, Wraps> wraps;
+    // Region starts found so far, by line; -1 where not yet looked for.
+    mutable std::unordered_map<qsizetype, std::vector<qsizetype>> seams;
 
     QString preedit;
     qsizetype preeditLine = -1;

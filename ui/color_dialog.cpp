@@ -3,6 +3,7 @@
 #include "core/color.h"
 #include "ui/color_names.h"
 #include "ui/controls.h"
+#include "ui/fonts.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
@@ -55,7 +56,9 @@ ColorDialog::ColorDialog(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QString());
+    setFont(interfaceFont());
     setAccessibleName(QStringLiteral("色"));
+    setAccessibleRole(this, QAccessible::Dialog);
     resize(px(clientWidth), px(clientHeight));
     setFixedHeight(px(clientHeight));
     setFormWidth(compactWidth);
@@ -114,6 +117,11 @@ void ColorDialog::createControls()
     separator->setGeometry(px(separatorLeft), px(separatorTop), separatorWidthPx,
                            px(separatorBottom) - px(separatorTop));
     separator->stackUnder(componentStrips[0]);
+
+    // The compact width cuts the mixer off, though its controls still take
+    // the focus.
+    reportHiddenWhileCutOff({separator, componentStrips[0], componentStrips[1], componentStrips[2], lowLabel, sliders[0],
+                             sliders[1], sliders[2], highLabel, mixedLabel, preview, mixerResetButton, useMixedButton});
 
     connect(okButton, &QPushButton::clicked, this, &ColorDialog::accept);
     connect(noColorButton, &QPushButton::clicked, this, &ColorDialog::chooseNoColor);

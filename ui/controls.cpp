@@ -4,8 +4,11 @@
 #include "ui/twips.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -107,18 +111,39 @@ QLabel *topLabel(QWidget *parent)
     return label;
 }
 
-QComboBox *typedComboBox(const QStringList &items, QWidget *parent)
+TypedComboBox::TypedComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
-    combo->setDuplicatesEnabled(true);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    return combo;
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max()); // no limit on what is typed
+    setDuplicatesEnabled(true);
+    addItems(items);
+    setCurrentIndex(-1);
 }
+
+void TypedComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // Qt sizes the list by the box's own text margins, narrower than those of
+    // the menu rows the style draws, and elides the longest names.
+    QAbstractItemView *list = view();
+    QWidget *popup = list->window();
+    if (popup == window() || !popup->isVisible())
+        return;
+    const int wanted = list->sizeHintForColumn(modelColumn()) + popup->width() - list->viewport()->width();
+    if (wanted <= popup->width())
+        return;
+    const QRect screenArea = screen()->availableGeometry();
+    QRect area = popup->geometry();
+    area.setWidth(std::min(wanted, screenArea.width()));
+    if (area.right() > screenArea.right())
+        area.moveRight(screenArea.right());
+    area.moveLeft(std::max(area.left(), screenArea.left()));
+    popup->setGeometry(area);
+}
+
+QComboBox *typedComboBox(const QStringList &items, QWidget *parent) { return new TypedComboBox(items, parent); }
 
 // Greyed is Qt's partial state.
 CheckBox::CheckBox(Look kind, QWidget *parent) : QCheckBox(parent), look(kind)
@@ -174,6 +199,126 @@ void CheckBox::paintEvent(QPaintEvent *event)
 
 namespace {
 
+const char *const accessibleRoleProperty = "zorvikAccessibleRole";
+const char *const cutOffProperty = "zorvikHiddenWhileCutOff";
+const char *const cutOffWatchedProperty = "zorvikCutOffWatched";
+
+bool isCutOff(const QWidget *control)
+{
+    if (!control->property(cutOffProperty).toBool())
+        return false;
+    const QWidget *window = control->window();
+    return !window->rect().intersects(QRect(control->mapTo(window, QPoint()), control->size()));
+}
+
+void hideIfCutOff(const QWidget *control, QAccessible::State &state)
+{
+    if (isCutOff(control)) {
+        state.invisible = true;
+        state.offscreen = true;
+    }
+}
+
+// Qt's own descriptions of a button, a label, a slider and a frame, with the
+// states of a control its window cuts off.
+class CutOffAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit CutOffAccessible(QWidget *control) : QAccessibleWidget(control, roleOf(control)) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface && slider())
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget())) {
+            state.pressed = button->isDown();
+            state.checkable = button->isCheckable();
+            state.checked = button->isChecked();
+        }
+        hideIfCutOff(widget(), state);
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const auto *button = qobject_cast<const QAbstractButton *>(widget()))
+                return button->text();
+            if (const auto *label = qobject_cast<const QLabel *>(widget()))
+                return label->text();
+        }
+        if (kind == QAccessible::Value && slider())
+            return QString::number(slider()->value());
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (qobject_cast<const QAbstractButton *>(widget()) && widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        auto *button = qobject_cast<QAbstractButton *>(widget());
+        if (action == pressAction() && button && button->isEnabled())
+            button->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    // QAccessibleValueInterface
+    QVariant currentValue() const override { return slider()->value(); }
+    void setCurrentValue(const QVariant &value) override { slider()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return slider()->maximum(); }
+    QVariant minimumValue() const override { return slider()->minimum(); }
+    QVariant minimumStepSize() const override { return slider()->singleStep(); }
+
+private:
+    static QAccessible::Role roleOf(const QWidget *control)
+    {
+        if (qobject_cast<const QAbstractButton *>(control))
+            return QAccessible::Button;
+        if (qobject_cast<const QLabel *>(control))
+            return QAccessible::StaticText;
+        if (qobject_cast<const QAbstractSlider *>(control))
+            return QAccessible::ScrollBar;
+        return QAccessible::Border;
+    }
+
+    QAbstractSlider *slider() const { return qobject_cast<QAbstractSlider *>(widget()); }
+};
+
+// Tells assistive technology when a change of its window's width shows or
+// cuts off a control.
+class CutOffWatcher final : public QObject {
+public:
+    explicit CutOffWatcher(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && QAccessible::isActive()) {
+            QAccessible::State changes;
+            changes.invisible = true;
+            changes.offscreen = true;
+            for (QWidget *control : static_cast<QWidget *>(watched)->findChildren<QWidget *>()) {
+                if (control->property(cutOffProperty).toBool()) {
+                    QAccessibleStateChangeEvent changed(control, changes);
+                    QAccessible::updateAccessibility(&changed);
+                }
+            }
+        }
+        return false;
+    }
+};
+
 // Qt's own description of a frame is a plain border with no action; a swatch
 // is a button to press, and every box reports the colour it shows.
 class PictureBoxAccessible : public QAccessibleWidget {
@@ -183,6 +328,13 @@ public:
     // Asked each time: a screen reader may have met the box before it was
     // made pressable.
     QAccessible::Role role() const override { return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        hideIfCutOff(widget(), state);
+        return state;
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -213,12 +365,57 @@ private:
 
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("zorvik::ui::PictureBox") && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("zorvik::ui::PictureBox"))
         return new PictureBoxAccessible(static_cast<PictureBox *>(object));
+    // Asked for the object's own class first; Qt's classes are asked after.
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    if (const QVariant role = widget->property(accessibleRoleProperty); role.isValid())
+        return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
+    if (widget->property(cutOffProperty).toBool())
+        return new CutOffAccessible(widget);
     return nullptr;
 }
 
+void installAccessibleFactory()
+{
+    static const bool installed = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(installed);
+}
+
+// Qt makes and keeps a description as soon as a widget reports a change,
+// such as its name being set: one made before is made afresh.
+void describeAfresh(QWidget *widget)
+{
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 } // namespace
+
+void setAccessibleRole(QWidget *window, QAccessible::Role role)
+{
+    installAccessibleFactory();
+    window->setProperty(accessibleRoleProperty, int(role));
+    describeAfresh(window);
+}
+
+void reportHiddenWhileCutOff(std::initializer_list<QWidget *> controls)
+{
+    installAccessibleFactory();
+    for (QWidget *control : controls) {
+        control->setProperty(cutOffProperty, true);
+        describeAfresh(control);
+        QWidget *window = control->window();
+        if (!window->property(cutOffWatchedProperty).toBool()) {
+            window->setProperty(cutOffWatchedProperty, true);
+            new CutOffWatcher(window);
+        }
+    }
+}
 
 void drawFocusRing(QPainter &painter, const QRect &rect)
 {
@@ -233,8 +430,7 @@ void drawFocusRing(QPainter &painter, const QRect &rect)
 
 PictureBox::PictureBox(Border border, QWidget *parent) : QFrame(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory();
     if (border == Border::Flat)
         setFrameStyle(QFrame::Box | QFrame::Plain);
     else
@@ -353,25 +549,36 @@ void ComponentSlider::paintEvent(QPaintEvent *event)
 
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {}
 
-void ColorButton::setFace(const QColor &color)
+void ColorButton::setColor(const QColor &color)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Button, color);
-    setPalette(palette);
-    if (plainName.isEmpty())
-        plainName = accessibleName();
-    setAccessibleName(color == buttonFaceColor() ? plainName : plainName + QLatin1Char(' ') + colorDescription(color));
+    chosen = color;
+    describe();
+    update();
 }
 
-QColor ColorButton::face() const { return palette().color(QPalette::Button); }
+void ColorButton::clearColor()
+{
+    chosen.reset();
+    describe();
+    update();
+}
+
+void ColorButton::describe()
+{
+    if (plainName.isEmpty())
+        plainName = accessibleName();
+    setAccessibleName(chosen ? plainName + QLatin1Char(' ') + colorDescription(*chosen) : plainName);
+}
+
+QColor ColorButton::face() const { return chosen.value_or(palette().color(QPalette::Button)); }
 
 void ColorButton::paintEvent(QPaintEvent *event)
 {
-    const QColor color = face();
-    if (color == buttonFaceColor()) {
+    if (!chosen) {
         QPushButton::paintEvent(event);
         return;
     }
+    const QColor color = *chosen;
     // The style's bevel washes a face colour out with a gradient; the colour
     // itself goes inside its frame, with the caption drawn on it.
     QStylePainter painter(this);

@@ -5,8 +5,10 @@
 #include "core/color.h"
 #include "core/tag.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QRect>
@@ -14,9 +16,9 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 
 class QAbstractButton;
-class QComboBox;
 class QLabel;
 class QPainter;
 
@@ -42,12 +44,30 @@ void layOut(std::initializer_list<ControlRow> rows);
 // horizontally condensed font, so that its text shows whole.
 void fitLabelCaptions(QWidget *window, int clientWidthPx);
 
+// Assistive technology knows `window` as what it is: Qt's description of a
+// plain widget window is a filler.
+void setAccessibleRole(QWidget *window, QAccessible::Role role);
+
+// Qt's descriptions of a control report it showing wherever it stands; these
+// controls are reported neither visible nor on screen while their window is
+// too narrow to show any part of them, and showing again once it shows them.
+void reportHiddenWhileCutOff(std::initializer_list<QWidget *> controls);
+
 // A label whose text starts at the top of its box, so that a text taller than
 // the box loses only its bottom.
 QLabel *topLabel(QWidget *parent);
 
 // An editable combo box that keeps typed text exactly as typed: nothing is
-// added to the list on Return and nothing is completed inline.
+// added to the list on Return and nothing is completed inline. Its list opens
+// as wide as its widest item, within the screen.
+class TypedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TypedComboBox(const QStringList &items, QWidget *parent = nullptr);
+
+    void showPopup() override;
+};
+
 QComboBox *typedComboBox(const QStringList &items, QWidget *parent);
 
 // A check box that holds off, on or greyed. A click toggles between off and
@@ -129,14 +149,20 @@ class ColorButton : public QPushButton {
 public:
     explicit ColorButton(QWidget *parent = nullptr);
 
-    // The button-face colour means no colour is chosen.
-    void setFace(const QColor &color);
+    // Any colour counts as chosen, the button face's own included.
+    void setColor(const QColor &color);
+    void clearColor();
+    std::optional<QColor> color() const { return chosen; }
+    // What the button shows: the chosen colour, or the button face.
     QColor face() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void describe();
+
+    std::optional<QColor> chosen;
     QString plainName;
 };
 

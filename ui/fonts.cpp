@@ -48,7 +48,7 @@ const QStringList &installedFamilies()
 void useProgramLook()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(japaneseFont(QStringLiteral("MS UI Gothic"), 9));
+    QApplication::setFont(interfaceFont());
 }
 
 QStringList installedOnly(const QStringList &families)
@@ -59,7 +59,10 @@ QStringList installedOnly(const QStringList &families)
     const QStringList &installed = installedFamilies();
     QStringList kept;
     for (const QString &family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive))
+        // The list names a font once, in the locale's language where the font
+        // has a name in it ("IPA Pゴシック" for IPAPGothic in Japanese); the
+        // database knows its other names, as fontconfig does.
+        if (installed.contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family))
             kept << family;
     }
     return kept;
@@ -67,16 +70,29 @@ QStringList installedOnly(const QStringList &families)
 
 QFont japaneseFont(const QString &face, qreal points)
 {
-    QFont font;
     // IPA P Gothic keeps the widths of the common proportional gothic faces,
     // so captions fit the controls they were measured for. Qt falls back to the
     // application's font by itself; QFont::defaultFamily() would cost another
     // full fallback search.
-    font.setFamilies(installedOnly({face, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
-                                    QStringLiteral("Droid Sans Fallback")}));
+    static const QStringList fallbacks =
+        installedOnly({QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
+                       QStringLiteral("TakaoPGothic"), QStringLiteral("Droid Sans Fallback")});
+    QFont font;
+    font.setFamilies(installedOnly({face}) + fallbacks);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
+    // Every property is the font's own, so that nothing of an application
+    // font a desktop sets later shows through.
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+const QFont &interfaceFont()
+{
+    static const QFont font = japaneseFont(QStringLiteral("MS UI Gothic"), 9);
     return font;
 }
 

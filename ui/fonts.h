@@ -47,11 +47,19 @@ private:
 // The face box: an editable combo box over a FaceListModel, no face chosen.
 QComboBox *faceComboBox(QWidget *parent);
 
-// Those of `families` that are installed, in the same order.
+// Those of `families` that are installed, by any of their names, in the same
+// order.
 QStringList installedOnly(const QStringList &families);
 
 // A Japanese face by name, with installed gothic faces of the same widths
-// standing in for it where it is missing.
+// standing in for it where it is missing. Every property is set, so that the
+// font a widget gets from it owes nothing to the application font.
 QFont japaneseFont(const QString &face, qreal points);
+
+// The font the windows were laid out for. Each window sets it on itself: a
+// platform theme or a desktop setting may replace the application font
+// while the program runs, and the fixed layout would cut captions in a wider
+// or larger one.
+const QFont &interfaceFont();
 
 } // namespace zorvik::ui

@@ -55,6 +55,8 @@ MainWindow::MainWindow(QWidget *parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Zorvik"));
+    setFont(interfaceFont());
+    setAccessibleRole(this, QAccessible::Window);
     resize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
@@ -173,10 +175,10 @@ void MainWindow::clearColor()
 {
     tag.color.clear();
     // No colour is chosen now, and the button says so.
-    colorButton->setFace(buttonFaceColor());
+    colorButton->clearColor();
 }
 
-void MainWindow::showButtonColor(const QColor &color) { colorButton->setFace(color); }
+void MainWindow::showButtonColor(const QColor &color) { colorButton->setColor(color); }
 
 void MainWindow::returnFrom(QWidget *opener)
 {
@@ -257,7 +259,7 @@ void MainWindow::reset()
         check->setValue(Check::off);
     faceBox->setEditText(QString::fromUtf8(face_placeholder));
     sizeBox->setEditText(QString::fromUtf8(size_placeholder));
-    colorButton->setFace(buttonFaceColor());
+    colorButton->clearColor();
     motionButton->setText(QString::fromUtf8(neutralMotionCaption));
     bodyEdit->clear();
     lastTagBytes.clear();

@@ -1,6 +1,7 @@
 #include "ui/motion_dialog.h"
 
 #include "ui/controls.h"
+#include "ui/fonts.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,8 @@ MotionDialog::MotionDialog(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("ブリンク？マーキー？"));
+    setFont(interfaceFont());
+    setAccessibleRole(this, QAccessible::Dialog);
     setFixedSize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();

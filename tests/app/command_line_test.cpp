@@ -157,15 +157,11 @@ TEST(CommandLine, CopyTakesTheSameOptions)
               }).tag());
 }
 
-TEST(CommandLine, ArgumentsWithoutItsOptionsStartTheWindowAsBefore)
+TEST(CommandLine, OnlyALineWithoutArgumentsStartsTheWindow)
 {
-    using Args = std::vector<std::string_view>;
-    for (const Args &args : {Args{}, Args{"-platform", "xcb"}, Args{"--platform", "offscreen"}, Args{"-reverse"},
-                             Args{"--", "--print"}}) {
-        const Parsed parsed = parse(args);
-        EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.request.action, Action::start_window) << (args.empty() ? "" : args[0]);
-    }
+    const Parsed parsed = parse(std::vector<std::string_view>{});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.request.action, Action::start_window);
 }
 
 TEST(CommandLine, HelpWinsOverEverythingElse)
@@ -173,6 +169,15 @@ TEST(CommandLine, HelpWinsOverEverythingElse)
     using Args = std::vector<std::string_view>;
     for (const Args &args : {Args{"--help"}, Args{"-h"}, Args{"--print", "--swatch", "99", "--help"}})
         EXPECT_EQ(parse(args).request.action, Action::help);
+}
+
+TEST(CommandLine, AnUnknownOptionWinsOverHelp)
+{
+    using Args = std::vector<std::string_view>;
+    for (const Args &args : {Args{"--help", "--prnt"}, Args{"--prnt", "--help"}, Args{"-h", "-x"}}) {
+        const Parsed parsed = parse(args);
+        EXPECT_NE(parsed.error.find("unknown option"), std::string::npos) << args[0] << ' ' << args[1];
+    }
 }
 
 TEST(CommandLine, ServingModeOnlyAlone)
@@ -190,6 +195,21 @@ struct BadCase {
 const std::vector<BadCase> kBadCases = {
     {"UnknownOption", {"--print", "--bolder", "x"}, "unknown option '--bolder'"},
     {"UnknownShortOption", {"--print", "-b", "x"}, "unknown option '-b'"},
+    // Without --print or --copy these once started the window.
+    {"MisspeltPrintAlone", {"--prnt", "x"}, "unknown option '--prnt'"},
+    {"MisspeltOptionAfterTheBody", {"x", "--bodl"}, "unknown option '--bodl'"},
+    {"MisspeltOptionWithAValue", {"--fce=Arial", "x"}, "unknown option '--fce=Arial'"},
+    {"OptionInTheWrongCase", {"--Print", "x"}, "unknown option '--Print'"},
+    {"QtsPlatformOption", {"-platform", "xcb"}, "unknown option '-platform'"},
+    {"QtsPlatformOptionWithTwoDashes", {"--platform", "offscreen"}, "unknown option '--platform'"},
+    {"QtsReverseOption", {"-reverse"}, "unknown option '-reverse'"},
+    {"BodyAlone", {"x"}, "the body 'x' needs --print or --copy"},
+    {"BodyAfterDoubleDashAlone", {"--", "--print"}, "'--' needs --print or --copy"},
+    {"ServingModeWithMore", {"--serve-clipboard", "x"}, "unknown option '--serve-clipboard'"},
+    {"LongBodyIsCutShort", {"--print", "a", "0123456789012345678901234567890123456789tail"},
+     "and '0123456789012345678901234567890123456789...'"},
+    {"LineBreaksInAnArgumentAreShownEscaped", {"--print", "--b\nold\r\x01", "x"},
+     "unknown option '--b\\nold\\r\\x01'"},
     {"SwatchPastThePalette", {"--print", "--swatch", "32", "x"}, "--swatch takes a number from 0 to 31, not '32'"},
     {"NegativeSwatch", {"--print", "--swatch=-1", "x"}, "--swatch takes a number"},
     {"SwatchNotANumber", {"--print", "--swatch", "1a", "x"}, "--swatch takes a number"},

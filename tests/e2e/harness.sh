@@ -5,17 +5,25 @@
 set -euo pipefail
 
 : "${ZORVIK:?ZORVIK must name the zorvik binary}"
-export LC_ALL=C.UTF-8
+# The locale of the people the program is for, unless a scenario asks for
+# another (E2E_LOCALE); where the system lacks it, it is compiled into LOCPATH.
+e2e_locale=${E2E_LOCALE:-ja_JP.UTF-8}
+if [ "$(LC_ALL=$e2e_locale locale charmap 2>/dev/null)" != UTF-8 ]; then
+    : "${LOCPATH:?LOCPATH must name a folder for the $e2e_locale locale}"
+    mkdir -p "$LOCPATH"
+    localedef -i "${e2e_locale%%.*}" -f UTF-8 "$LOCPATH/$e2e_locale" || [ -d "$LOCPATH/$e2e_locale" ] \
+        || { echo "FAIL: could not make the $e2e_locale locale" >&2; exit 1; }
+    export LOCPATH
+fi
+export LC_ALL=$e2e_locale LANG=$e2e_locale
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 E2E_PIDS=()
 ZORVIK_PID=
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-e2e.XXXXXX")
 : >"$E2E_TMP/pids"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../private_home.sh"
+private_home "$E2E_TMP"
 
 # Everything the harness starts runs in a session of its own, so that ending
 # its process group also ends whatever it spawned in turn.

@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <string>
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void rowsWrapWhereQtWrapsTheLine_data();
     void rowsWrapWhereQtWrapsTheLine();
     void rowsAfterEditsAreTheRowsOfAFreshLayout();
+    void rowsBreakWhereQtsOwnBoxBreaksThem_data();
+    void rowsBreakWhereQtsOwnBoxBreaksThem();
     void keysMoveAndEditAsInQtsOwnBox_data();
     void keysMoveAndEditAsInQtsOwnBox();
     void pageKeysMoveByTheRowsShown();
@@ -126,15 +129,14 @@ void placeCursor(QPlainTextEdit &box, int anchor, int position)
     box.setTextCursor(at);
 }
 
-// The box and Qt's own one alike: wrapping anywhere in the same font and
-// size, holding `text`, the cursor at `position`.
-void prepareSideBySide(BodyEdit &box, QPlainTextEdit &qts, const QString &text, int position)
+// The box and Qt's own one alike: wrapping as Qt wraps by default, in the
+// same font and size, holding `text`, the cursor at `position`.
+void prepareSideBySide(BodyEdit &box, QPlainTextEdit &qts, const QString &text, int position, int width = 170)
 {
-    qts.setWordWrapMode(QTextOption::WrapAnywhere);
     qts.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
         edit->setFont(bodyFont());
-        edit->resize(170, 120);
+        edit->resize(width, 120);
     }
     prepare(box, text);
     prepare(qts, text);
@@ -142,31 +144,34 @@ void prepareSideBySide(BodyEdit &box, QPlainTextEdit &qts, const QString &text, 
     placeCursor(qts, position, position);
 }
 
-// The rows of one line, by their lengths, as the layout gives them.
-QList<qsizetype> rowsOf(BodyLayout &layout, qsizetype line)
+// The rows of one line, by their lengths, as the layout gives them, and
+// where its regions begin.
+QList<qsizetype> rowsOf(BodyLayout &layout, qsizetype line, QList<qsizetype> *regionStarts = nullptr)
 {
     QList<qsizetype> lengths;
     for (BodyLayout::Row row = layout.firstOf(line);; row = layout.next(row)) {
         const BodyLayout::Span extent = layout.span(row);
         lengths << extent.end - extent.start;
+        if (regionStarts && row.region > 0 && row.row == 0)
+            *regionStarts << extent.start;
         if (layout.isLastOfLine(row))
             return lengths;
     }
 }
 
 // What Qt's own layout makes of the same text at the same width: each
-// region of a line wrapped whole.
-QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width)
+// region of a line wrapped whole, as Qt's box wraps.
+QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width, const QList<qsizetype> &regionStarts = {})
 {
     QList<qsizetype> lengths;
     qsizetype start = 0;
+    qsizetype region = 0;
     do {
-        qsizetype end = std::min(line.size(), start + BodyLayout::regionSize);
-        if (end < line.size() && line.at(end).isLowSurrogate())
-            ++end;
+        const qsizetype end = region < regionStarts.size() ? regionStarts[region] : line.size();
+        ++region;
         QTextLayout whole(line.mid(start, end - start), font);
         QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAnywhere);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTextDirection(line.first(std::min<qsizetype>(line.size(), 4096)).isRightToLeft() ? Qt::RightToLeft
                                                                                                    : Qt::LeftToRight);
         whole.setTextOption(option);
@@ -318,6 +323,11 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
         QTest::newRow(at + "Japanese") << japanese << width;
         QTest::newRow(at + "right to left first") << bidi << width;
         QTest::newRow(at + "many pieces without a break") << QString(5000, QLatin1Char('m')) << width;
+        QTest::newRow(at + "long stretches without a break among words")
+            << (QStringLiteral("a b ") + QString(1500, QLatin1Char('x')) + QStringLiteral(" c。d、") + QString(700, QChar(0x0436))
+                + QStringLiteral(" e "))
+                   .repeated(5)
+            << width;
         QTest::newRow(at + "marks, pairs and joined emoji")
             << units(u"e\u0301a\u0308 😀👩‍👩‍👧 \U0001D400").repeated(60) << width;
         QTest::newRow(at + "tabs") << QStringLiteral("a\tbb\tccc\t").repeated(30) << width;
@@ -327,6 +337,12 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
     QString straddling(BodyLayout::regionSize - 1, QLatin1Char('x'));
     straddling += units(u"😀") + QStringLiteral("yyyy");
     QTest::newRow("a pair where a region ends") << straddling << 150;
+    QString closing(BodyLayout::regionSize - 1, QLatin1Char('z'));
+    closing += QStringLiteral("z。ゃ") + QString(300, QLatin1Char('z'));
+    QTest::newRow("punctuation where a region ends") << closing << 150;
+    QTest::newRow("words over regions") << QStringLiteral("Internationalization and localization. ").repeated(2000)
+                                        << 150;
+    QTest::newRow("Japanese over regions") << QStringLiteral("きゃっきゃと笑う、「ちょっと」待って。").repeated(3600) << 121;
 }
 
 void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
@@ -339,8 +355,20 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
     layout.setFont(bodyFont(), nullptr);
     layout.setWidth(width);
     layout.textChanged(content.replace(0, 0, text), 0);
-    for (qsizetype line = 0; line < content.lineCount(); ++line)
-        QCOMPARE(rowsOf(layout, line), qtRowsOf(content.lineText(line), bodyFont(), width));
+    for (qsizetype line = 0; line < content.lineCount(); ++line) {
+        const QString whole = content.lineText(line);
+        QList<qsizetype> regionStarts;
+        const QList<qsizetype> rows = rowsOf(layout, line, &regionStarts);
+        QCOMPARE(rows, qtRowsOf(whole, bodyFont(), width, regionStarts));
+        // A region ends where a row may end, unless the text around holds
+        // no break at all.
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, whole);
+        for (qsizetype k = 0; k < regionStarts.size(); ++k) {
+            const qsizetype place = (k + 1) * BodyLayout::regionSize;
+            breaks.setPosition(regionStarts[k]);
+            QVERIFY2(breaks.isAtBoundary() || regionStarts[k] - place <= 1, QByteArray::number(regionStarts[k]));
+        }
+    }
 
     // Once every row is known, the count is no estimate.
     qint64 rows = 0;
@@ -389,6 +417,60 @@ void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
     }
 }
 
+void BodyEditTest::rowsBreakWhereQtsOwnBoxBreaksThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    const struct {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"English words", QStringLiteral("Internationalization and localization, done well, keep words whole. ").repeated(4)},
+        {"Japanese punctuation and small kana",
+         QStringLiteral("しゃしんをとりました。きょうは、ちょっとさむいです。「はい」と言った。ーーっ！").repeated(3)},
+        {"mixed", QStringLiteral("Zorvikで書く。HTMLのタグ（FONT）を作ります、copy&pasteでOK. 2024年12月。").repeated(3)},
+        {"no break opportunity", QString(700, QLatin1Char('m')) + QStringLiteral("\n") + QString(300, QChar(0x30FC))},
+        {"a long word among short ones",
+         QStringLiteral("a b ") + QString(150, QLatin1Char('x')) + QStringLiteral(" c。d、") + QString(90, QLatin1Char('y'))},
+    };
+    for (const auto &text : texts) {
+        for (const int width : {170, 121, 263})
+            QTest::newRow(QByteArray(text.name) + ", " + QByteArray::number(width) + " px") << text.text << width;
+    }
+}
+
+// Rows start where those of Qt's own box start, on screen and for
+// assistive technology.
+void BodyEditTest::rowsBreakWhereQtsOwnBoxBreaksThem()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, text, 0, width);
+
+    QList<qsizetype> theirs;
+    for (QTextBlock block = qts.document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            theirs << block.position() + block.layout()->lineAt(i).textStart();
+    }
+    QList<qsizetype> ours;
+    QAccessibleTextInterface *accessible = QAccessible::queryAccessibleInterface(&box)->textInterface();
+    for (qsizetype at = 0;;) {
+        const auto [start, end] = box.rowBounds(at);
+        if (!ours.isEmpty() && ours.back() == start)
+            break; // the end of the text
+        ours << start;
+        int spokenStart = -1;
+        int spokenEnd = -1;
+        accessible->textAtOffset(int(start), QAccessible::LineBoundary, &spokenStart, &spokenEnd);
+        QCOMPARE(spokenStart, start);
+        QCOMPARE(spokenEnd, end);
+        at = end;
+    }
+    QCOMPARE(ours, theirs);
+}
+
 void BodyEditTest::keysMoveAndEditAsInQtsOwnBox_data()
 {
     QTest::addColumn<QString>("text");
@@ -421,6 +503,16 @@ void BodyEditTest::keysMoveAndEditAsInQtsOwnBox_data()
                                                        << KeyPresses{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
                                                                      {Qt::Key_Left, none}};
     QTest::newRow("select a row down") << wrapped << 3 << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_End, shift}};
+    const QString kana = QStringLiteral("しゃしんをとりました。きょうは、ちょっとさむいです。「はい」と言った。");
+    QTest::newRow("row keys in Japanese rows")
+        << kana << 9
+        << KeyPresses{{Qt::Key_End, none},  {Qt::Key_Home, shift}, {Qt::Key_Down, none}, {Qt::Key_End, shift},
+                      {Qt::Key_Up, none},   {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Home, none},
+                      {Qt::Key_Up, shift}};
+    QTest::newRow("row keys in English rows")
+        << wrapped << 14
+        << KeyPresses{{Qt::Key_End, none}, {Qt::Key_Right, none}, {Qt::Key_End, none}, {Qt::Key_Home, shift},
+                      {Qt::Key_Down, none}, {Qt::Key_Up, none}, {Qt::Key_Up, none}};
     QTest::newRow("right and left by grapheme") << marks << 0
                                                 << KeyPresses{{Qt::Key_Right, none}, {Qt::Key_Right, none},
                                                               {Qt::Key_Right, none}, {Qt::Key_Right, none},

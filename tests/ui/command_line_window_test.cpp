@@ -127,6 +127,8 @@ void CommandLineWindowTest::printGivesTheWindowsTag_data()
     row("body alone", {"本文"});
     row("face of one word", {"--face", "Arial", "本文"});
     row("face of two words", {"--face", "ＭＳ ゴシック", "本文"});
+    row("face quoted by the user", {"--face", "\"Arial Black\"", "本文"});
+    row("face holding the tag's end", {"--face", "a>b", "本文"});
     row("size", {"--size", "4", "本文"});
     row("bold", {"--bold", "本文"});
     row("italic", {"--italic", "本文"});

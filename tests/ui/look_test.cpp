@@ -3,7 +3,9 @@
 // every control, swatches that can be pressed by a screen reader.
 #include "window_test_support.h"
 
+#include "ui/body_edit.h"
 #include "ui/color_dialog.h"
+#include "ui/color_names.h"
 #include "ui/controls.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
@@ -11,8 +13,14 @@
 #include "ui/twips.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace zorvik;
 using namespace zorvik::ui;
@@ -35,12 +44,19 @@ class LookTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { ui::useProgramLook(); }
 
+    void designedFacesAreFoundByAnyOfTheirNames();
     void everyCaptionShowsWhole_data();
     void everyCaptionShowsWhole();
+    void bodyRowShowsWhole_data();
+    void bodyRowShowsWhole();
+    void faceListShowsEveryNameWhole();
     void colorButtonShowsTheColourItself_data();
     void colorButtonShowsTheColourItself();
     void focusShowsOnEverySwatchAndSlider();
     void accessibleRolesNamesAndActions();
+    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data();
+    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology();
+    void theMixerIsNotShowingWhileTheCompactWidthCutsItOff();
     void numberBoxesAskTheInputMethodForLatinDigits();
     void qtsOwnMenusSpeakJapanese();
 };
@@ -119,6 +135,51 @@ bool hasContrastTo(const QImage &image, const QColor &ground)
     return false;
 }
 
+// When a platform theme sets the application font: before the window is
+// made (a dialog made on first use) or while it is shown.
+enum class ThemeFont { None, Before, After };
+
+// A larger application font, set as a platform theme sets it, for as long as
+// the object lives.
+class ThemeFontScope {
+public:
+    explicit ThemeFontScope(bool on) : previous(QApplication::font())
+    {
+        if (on)
+            setApplicationFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    }
+    ~ThemeFontScope() { setApplicationFont(previous); }
+    ThemeFontScope(const ThemeFontScope &) = delete;
+    ThemeFontScope &operator=(const ThemeFontScope &) = delete;
+
+private:
+    // Qt tells the widgets only once its event loop runs, which a test's does
+    // not; here they are told as they would be.
+    static void setApplicationFont(const QFont &font)
+    {
+        QApplication::setFont(font);
+        for (QWidget *widget : QApplication::allWidgets()) {
+            QEvent change(QEvent::ApplicationFontChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
+
+    QFont previous;
+};
+
+// How many pixels of the box's text area are not its background.
+int inkPixels(const BodyEdit &box)
+{
+    const QImage image = box.viewport()->grab().toImage();
+    const QRgb ground = box.viewport()->palette().color(QPalette::Base).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != ground;
+    }
+    return count;
+}
+
 bool activate(QWidget &window)
 {
     window.show();
@@ -129,23 +190,54 @@ bool activate(QWidget &window)
 } // namespace
 
 Q_DECLARE_METATYPE(WindowMaker)
+Q_DECLARE_METATYPE(ThemeFont)
+
+// In a Japanese locale the database lists the designed faces by their
+// Japanese names; they are found all the same, and the windows get them.
+void LookTest::designedFacesAreFoundByAnyOfTheirNames()
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")))
+        QSKIP("IPAPGothic is not installed (fonts-ipafont-gothic)");
+    const QStringList names = {QStringLiteral("IPAPGothic"), utf8("IPA Pゴシック"), QStringLiteral("ipapgothic")};
+    QCOMPARE(installedOnly(names + QStringList{QStringLiteral("No Such Face")}), names);
+    const QString ipa = QFontInfo(QFont(QStringLiteral("IPAPGothic"))).family();
+    QCOMPARE(QFontInfo(interfaceFont()).family(), ipa);
+    QCOMPARE(QFontInfo(japaneseFont(utf8("ＭＳ Ｐゴシック"), 9.75)).family(), ipa);
+    MainWindow window;
+    QCOMPARE(QFontInfo(window.font()).family(), ipa);
+    QCOMPARE(QFontInfo(test::child<BodyEdit>(&window, "bodyEdit")->font()).family(), ipa);
+}
 
 void LookTest::everyCaptionShowsWhole_data()
 {
     QTest::addColumn<WindowMaker>("make");
     QTest::addColumn<int>("clientWidth"); // twips, as the window was designed
-    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); })
-                                 << int(MainWindow::clientWidth);
-    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << 4365;
-    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); })
-                                   << int(MotionDialog::clientWidth);
+    QTest::addColumn<ThemeFont>("theme");
+    const std::pair<const char *, ThemeFont> themes[] = {
+        {"", ThemeFont::None}, {", theme font set before", ThemeFont::Before}, {", theme font set after", ThemeFont::After}};
+    for (const auto &[suffix, theme] : themes) {
+        QTest::addRow("main window%s", suffix) << WindowMaker([] { return std::make_unique<MainWindow>(); })
+                                               << int(MainWindow::clientWidth) << theme;
+        QTest::addRow("colour dialog%s", suffix) << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << 4365
+                                                 << theme;
+        QTest::addRow("motion dialog%s", suffix) << WindowMaker([] { return std::make_unique<MotionDialog>(); })
+                                                 << int(MotionDialog::clientWidth) << theme;
+    }
 }
 
 void LookTest::everyCaptionShowsWhole()
 {
     QFETCH(WindowMaker, make);
     QFETCH(int, clientWidth);
+    QFETCH(ThemeFont, theme);
+    std::optional<ThemeFontScope> themeFont;
+    if (theme == ThemeFont::Before)
+        themeFont.emplace(true);
     const std::unique_ptr<QWidget> window = make();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (theme == ThemeFont::After)
+        themeFont.emplace(true);
     int checked = 0;
     for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const bool captioned = (qobject_cast<QLabel *>(control) && !static_cast<QLabel *>(control)->text().isEmpty())
@@ -160,6 +252,84 @@ void LookTest::everyCaptionShowsWhole()
     QVERIFY(checked >= 4);
 }
 
+void LookTest::bodyRowShowsWhole_data()
+{
+    QTest::addColumn<ThemeFont>("theme");
+    QTest::addColumn<QString>("face"); // empty for the designed one
+    QTest::newRow("designed font") << ThemeFont::None << QString();
+    QTest::newRow("theme font set before") << ThemeFont::Before << QString();
+    QTest::newRow("theme font set after") << ThemeFont::After << QString();
+    // Taller than the designed face, as the last of its stand-ins is.
+    QTest::newRow("Droid Sans Fallback") << ThemeFont::None << QStringLiteral("Droid Sans Fallback");
+}
+
+// The one row the body box shows holds the accents and descenders of both
+// scripts.
+void LookTest::bodyRowShowsWhole()
+{
+    QFETCH(ThemeFont, theme);
+    QFETCH(QString, face);
+    if (!face.isEmpty() && !QFontDatabase::hasFamily(face))
+        QSKIP("the face is not installed");
+    std::optional<ThemeFontScope> themeFont;
+    if (theme == ThemeFont::Before)
+        themeFont.emplace(true);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (theme == ThemeFont::After)
+        themeFont.emplace(true);
+    auto *body = test::child<BodyEdit>(&window, "bodyEdit");
+    if (!face.isEmpty())
+        body->setFont(japaneseFont(face, 9.75));
+    const QString text = utf8("こんにちは gyp Ág 漢（");
+    body->setPlainText(text);
+    body->clearFocus();
+    const QRect row = body->characterRect(0);
+    const QString where = QStringLiteral("%1: row %2 to %3 in a box %4 px high")
+                              .arg(QFontInfo(body->font()).family()).arg(row.top()).arg(row.bottom())
+                              .arg(body->viewport()->height());
+    QVERIFY2(row.top() >= 0 && row.bottom() < body->viewport()->height(), qPrintable(where));
+    // A box tall enough for any row shows all of its ink.
+    BodyEdit tall;
+    tall.setFont(body->font());
+    tall.resize(body->width(), 4 * body->height());
+    tall.setPlainText(text);
+    QCOMPARE(inkPixels(*body), inkPixels(tall));
+}
+
+// The popup is as wide as its longest name and stays on the screen.
+void LookTest::faceListShowsEveryNameWhole()
+{
+    MainWindow window;
+    window.move(0, 0);
+    QVERIFY(activate(window));
+    auto *faces = test::child<QComboBox>(&window, "faceBox");
+    if (faces->count() == 0)
+        QSKIP("no fonts installed");
+    faces->showPopup();
+    QAbstractItemView *view = faces->view();
+    QWidget *popup = view->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    int needed = 0;
+    QString longest;
+    for (int row = 0; row < faces->count(); ++row) {
+        const QModelIndex index = faces->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        const int width = view->itemDelegate()->sizeHint(option, index).width();
+        if (width > needed) {
+            needed = width;
+            longest = index.data().toString();
+        }
+    }
+    QVERIFY2(view->viewport()->width() >= needed,
+             qPrintable(QStringLiteral("\"%1\" needs %2 px, the list shows %3 px")
+                            .arg(longest).arg(needed).arg(view->viewport()->width())));
+    QVERIFY(faces->screen()->availableGeometry().contains(popup->frameGeometry()));
+    faces->hidePopup();
+}
+
 void LookTest::colorButtonShowsTheColourItself_data()
 {
     QTest::addColumn<QColor>("fill");
@@ -171,6 +341,8 @@ void LookTest::colorButtonShowsTheColourItself_data()
     QTest::newRow("dark 0000C0") << QColor(0x00, 0x00, 0xC0) << false;
     QTest::newRow("grey 808080") << QColor(0x80, 0x80, 0x80) << true;
     QTest::newRow("grey 404040") << QColor(0x40, 0x40, 0x40) << false;
+    // A chosen colour, although the same as the face of every button.
+    QTest::newRow("the button face's own colour") << buttonFaceColor() << true;
 }
 
 void LookTest::colorButtonShowsTheColourItself()
@@ -283,8 +455,77 @@ void LookTest::accessibleRolesNamesAndActions()
     QCOMPARE(button->accessibleName(), utf8("色 暗い橙 #C04000"));
     window.showButtonColor(QColor(0x0A, 0xFF, 0xFF));
     QCOMPARE(button->accessibleName(), utf8("色 #0AFFFF"));
+    window.showButtonColor(buttonFaceColor());
+    QCOMPARE(button->accessibleName(), utf8("色 ") + colorDescription(buttonFaceColor()));
     window.reset();
     QCOMPARE(button->accessibleName(), utf8("色"));
+}
+
+void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<int>("role");
+    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); }) << int(QAccessible::Window);
+    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << int(QAccessible::Dialog);
+    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); }) << int(QAccessible::Dialog);
+}
+
+// Qt describes a plain widget window as a filler.
+void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology()
+{
+    QFETCH(WindowMaker, make);
+    QFETCH(int, role);
+    const std::unique_ptr<QWidget> window = make();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(window.get());
+    QVERIFY(described);
+    QCOMPARE(int(described->role()), role);
+    QCOMPARE(described->text(QAccessible::Name),
+             window->accessibleName().isEmpty() ? window->windowTitle() : window->accessibleName());
+    QVERIFY(described->childCount() > 0);
+    QVERIFY(!described->state().invisible);
+}
+
+// The mixer's controls still take the focus in the compact form, but a
+// screen reader does not offer what the window's width hides.
+void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
+{
+    ColorDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const struct {
+        const char *name;
+        QAccessible::Role role;
+    } mixer[] = {{"redStrip", QAccessible::Graphic},       {"lowLabel", QAccessible::StaticText},
+                 {"redSlider", QAccessible::ScrollBar},    {"blueSlider", QAccessible::ScrollBar},
+                 {"highLabel", QAccessible::StaticText},   {"mixedLabel", QAccessible::StaticText},
+                 {"preview", QAccessible::Graphic},        {"mixerResetButton", QAccessible::Button},
+                 {"useMixedButton", QAccessible::Button}};
+    const auto described = [&dialog](const char *name) {
+        return QAccessible::queryAccessibleInterface(test::child<QWidget>(&dialog, name));
+    };
+    const auto expectShowing = [&](bool showing) {
+        for (const auto &part : mixer) {
+            const QAccessible::State state = described(part.name)->state();
+            QVERIFY2(state.invisible != showing && state.offscreen != showing, part.name);
+            QCOMPARE(described(part.name)->role(), part.role);
+        }
+        for (const char *name : {"okButton", "noColorButton", "swatch0", "chosenColor", "chosenLabel"})
+            QVERIFY2(!described(name)->state().invisible && !described(name)->state().offscreen, name);
+    };
+    expectShowing(false);
+    // Still Qt's own descriptions in all else.
+    QCOMPARE(described("redSlider")->text(QAccessible::Name), utf8("赤"));
+    QCOMPARE(described("redSlider")->valueInterface()->currentValue().toInt(), 255);
+    QCOMPARE(described("useMixedButton")->text(QAccessible::Name), utf8("この色にする"));
+    QVERIFY(described("mixerResetButton")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(described("highLabel")->text(QAccessible::Name), QStringLiteral("100%"));
+
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    expectShowing(true);
+    described("mixerResetButton")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    expectShowing(false);
 }
 
 void LookTest::numberBoxesAskTheInputMethodForLatinDigits()

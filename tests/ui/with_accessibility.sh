@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a window test where assistive technology is active: a private X
 # server, a private session bus with its accessibility bus, and Qt's X11
-# platform told to keep its accessibility bridge on.
+# platform told to keep its accessibility bridge on; all with a home of the
+# test's own, so that neither the buses nor Qt read or write the tester's.
 # Usage: with_accessibility.sh TEST_BINARY [ARGS...]
 set -euo pipefail
 unset WAYLAND_DISPLAY
@@ -9,7 +10,8 @@ launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "with_accessibility.sh: $launcher is missing (at-spi2-core)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-a11y.XXXXXX")
-export XDG_RUNTIME_DIR=$work
+source "$(dirname "$0")/../private_home.sh"
+private_home "$work"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
