@@ -426,6 +426,7 @@ void BodyEdit::updateScrollBar()
     if (!bar->isSliderDown())
         bar->setValue(int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
     shownValue = bar->value();
+    layoutAheadTimer.start(0, this);
 }
 
 void BodyEdit::showCursorRow()
@@ -1091,6 +1092,12 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         updateScrollBar();
         dropCaret = positionAt(dropPoint);
         viewport()->update();
+    } else if (event->timerId() == layoutAheadTimer.timerId()) {
+        // A piece per turn of the event loop: a key waits for one at most.
+        if (layout.layOutAbove(cursorRow()) || layout.layOutAbove(top))
+            updateScrollBar();
+        else
+            layoutAheadTimer.stop();
     } else if (event->timerId() == tripleClickTimer.timerId()) {
         tripleClickTimer.stop();
     } else {

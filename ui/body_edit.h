@@ -55,6 +55,8 @@ public:
     bool isRedoAvailable() const { return editing.isRedoAvailable(); }
     const BodyText &text() const { return editing.text(); }
     const BodyModel &model() const { return editing; }
+    // The rows, as far as they are laid out.
+    const BodyLayout &rows() const { return layout; }
     // An edit by assistive technology, which leaves the user's cursor and
     // selection where they were, shifted by the edit.
     void replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text);
@@ -160,6 +162,9 @@ private:
     QList<QTextLayout::FormatRange> preeditFormats;
 
     QBasicTimer blinkTimer;
+    // Lays out, while the box is idle, the region above the cursor's or the
+    // top row's, which a move up would otherwise wait for.
+    QBasicTimer layoutAheadTimer;
     bool cursorShown = false;
     QBasicTimer tripleClickTimer;
     QPoint tripleClickPoint;

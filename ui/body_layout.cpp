@@ -378,6 +378,7 @@ bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
                 piecesText.truncate(breaks.longGap + 2 * need);
             reach = piecesText.size() == lineLeft ? left : std::min(left, piecesText.size() - need);
         }
+        charactersLaidOut += piecesText.size();
         QTextLayout layout(piecesText, textFont, device);
         layout.setTextOption(
             option(line, anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere));
@@ -408,6 +409,13 @@ void BodyLayout::completeRegion(qsizetype line, qsizetype region)
 {
     while (extend(line, region)) {
     }
+}
+
+bool BodyLayout::layOutAbove(const Row &row)
+{
+    if (row.region <= 0 || row.line >= text.lineCount() || row.region >= regionCount(row.line))
+        return false;
+    return extend(row.line, row.region - 1);
 }
 
 void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)

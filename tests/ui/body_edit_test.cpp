@@ -76,6 +76,7 @@ private Q_SLOTS:
     void onlyAPressOnSelectedTextStartsADrag();
     void aResizeKeepsTheTopOfALongLine_data();
     void aResizeKeepsTheTopOfALongLine();
+    void movingUpIntoARegionWaitsForNoLayoutAfterAPause();
     void textDroppedFromElsewhereGoesWhereItIsDropped();
     void contextMenuOffersTheEditsInJapanese();
     void accessibilitySeesTheTextCursorAndSelection();
@@ -1041,6 +1042,53 @@ void BodyEditTest::aResizeKeepsTheTopOfALongLine()
     box.resize(width, 600);
     QCOMPARE(box.verticalScrollBar()->value(), 0);
     QCOMPARE(box.positionAt(QPoint(0, 5)), qsizetype(0));
+}
+
+// The rows above a region are laid out while the box is idle: Shift+Up from
+// the end of a long line just edited, after a pause, lays out next to
+// nothing, and selects what it selects when pressed at once.
+void BodyEditTest::movingUpIntoARegionWaitsForNoLayoutAfterAPause()
+{
+    const QString words = QStringLiteral("日本語のテキスト Zorvik xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy");
+    QString line;
+    while (line.size() < 3 * BodyLayout::regionSize + 40)
+        line += words;
+    // Well before where the last region can begin.
+    const qsizetype above = 3 * BodyLayout::regionSize - 512;
+    QList<qsizetype> atOnce;
+    for (const bool pause : {false, true}) {
+        BodyEdit box;
+        box.setFont(bodyFont());
+        box.resize(170, 40);
+        prepare(box, line);
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_A);
+        if (pause) {
+            // Until a wait passes without any layout.
+            qint64 seen = -1;
+            const auto settled = [&] {
+                const qint64 earlier = std::exchange(seen, box.rows().laidOut());
+                return earlier == seen;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        }
+        const qint64 before = box.rows().laidOut();
+        QList<qsizetype> cursors;
+        for (int key = 0; key < 400 && box.cursorPosition() > above; ++key) {
+            QTest::keyClick(&box, Qt::Key_Up, Qt::ShiftModifier);
+            cursors << box.cursorPosition();
+        }
+        QVERIFY(box.cursorPosition() <= above);
+        QCOMPARE(box.anchorPosition(), qsizetype(line.size() + 1));
+        if (!pause) {
+            QVERIFY(box.rows().laidOut() - before >= BodyLayout::regionSize / 2);
+            atOnce = cursors;
+        } else {
+            QVERIFY2(box.rows().laidOut() - before < BodyLayout::regionSize / 8,
+                     QByteArray::number(box.rows().laidOut() - before));
+            QCOMPARE(cursors, atOnce);
+        }
+    }
 }
 
 void BodyEditTest::textDroppedFromElsewhereGoesWhereItIsDropped()
