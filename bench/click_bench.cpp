@@ -14,6 +14,7 @@
 #include "ui/body_edit.h"
 #include <QTextDocument>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdint>
 
@@ -84,10 +85,45 @@ void BM_convert_body(benchmark::State &bench)
 
 constexpr std::int64_t kMiB = 1024 * 1024;
 
+// Shift+Up from the end of a long line just pasted and edited there, whose
+// last rows lie in a short last region: the rows above are in a region not
+// yet laid out. A line of 4 Mi characters, as in the real window's 64 MiB
+// body of four lines. The second argument is the pause, in ms, before the
+// first Shift+Up, as a user's between keys.
+void BM_select_up_after_an_edit(benchmark::State &bench)
+{
+    zorvik::ui::BodyEdit *body = control<zorvik::ui::BodyEdit>(window(), "bodyEdit");
+    const QString words = QString::fromUtf8("日本語のテキスト Zorvik ") + QString(31, QLatin1Char('x')) + QLatin1Char('y');
+    QString line;
+    const qsizetype size = bench.range(0) + 40;
+    line.reserve(size);
+    while (line.size() + words.size() <= size)
+        line += words;
+    line += QString(size - line.size(), QLatin1Char('x'));
+    body->setFocus();
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        body->setPlainText(line);
+        QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(body, Qt::Key_A);
+        body->repaint();
+        if (bench.range(1) > 0)
+            QTest::qWait(int(bench.range(1)));
+        bench.ResumeTiming();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(body, Qt::Key_Up, Qt::ShiftModifier);
+            body->repaint();
+        }
+    }
+    if (body->selectedText().isEmpty())
+        bench.SkipWithError("Shift+Up selected nothing");
+}
+
 // Sizes are in UTF-16 code units, as the widget holds them. A 1 Mi body still
 // fits in the caches and 16 Mi does not, so 32 Mi shows whether the growth
 // beyond that is linear.
 BENCHMARK(BM_click)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_select_up_after_an_edit)->Args({4 * kMiB, 0})->Args({4 * kMiB, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_convert_body)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

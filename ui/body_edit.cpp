@@ -3,6 +3,7 @@
 #include "core/utf8.h"
 #include "ui/body_edit_accessible.h"
 #include "ui/x11_selection.h"
+#include "ui/body_keys.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -27,41 +27,25 @@
 
 namespace zorvik::ui {
 
-// The primary selection, copied out of the body only when another program
-// asks for it; the body is shared until it changes.
+// The primary selection: the pieces of the body it was made of, put
+// together only when another program asks for them. They never change, so
+// the offer stands whatever is typed afterwards.
 class SelectionOffer final : public QMimeData {
 public:
-    SelectionOffer(const QString &body, qsizetype from, qsizetype to) : body(body), from(from), to(to) {}
+    explicit SelectionOffer(BodyText::Span text) : text(std::move(text)) {}
 
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-
-    // Called before the body changes. A copy of a huge selection is not
-    // worth keeping: the offer is then withdrawn.
-    bool settle()
-    {
-        if (!settled) {
-            settled = true;
-            if (to - from < BodyEdit::undoLimit)
-                copy = body.mid(from, to - from);
-            body = QString();
-        }
-        return to - from < BodyEdit::undoLimit;
-    }
 
 protected:
     QVariant retrieveData(const QString &type, QMetaType) const override
     {
         if (type != QLatin1String("text/plain"))
             return {};
-        return settled ? copy : body.mid(from, to - from);
+        return text.toString();
     }
 
 private:
-    QString body;
-    QString copy;
-    qsizetype from;
-    qsizetype to;
-    bool settled = false;
+    BodyText::Span text;
 };
 
 namespace {
@@ -103,16 +87,20 @@ QString offeredText(const QMimeData *source)
     return text;
 }
 
+using EditKind = BodyModel::EditKind;
+
 // Qt's own text boxes keep this much space around their text.
 constexpr int documentMargin = 4;
 
 // Scrolling by at most this many rows steps from row to row.
 constexpr qint64 stepLimit = 256;
 
-// How much of a line around the cursor the input method and word moves see.
-constexpr qsizetype nearby = 1024;
+// How often the view scrolls while a selection or a drop is dragged past
+// its edge, in milliseconds.
+constexpr int selectionScrollInterval = 50;
+constexpr int dropScrollInterval = 100;
 
-std::u16string_view units(const QString &text)
+std::u16string_view units(QStringView text)
 {
     return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
@@ -132,7 +120,7 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
 
 } // namespace
 
-BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), layout(content)
+BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this), layout(editing.text())
 {
     installBodyEditAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -145,26 +133,42 @@ BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), layout(conten
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
+    setInputMethodHints(inputMethodHints() | Qt::ImhMultiLine);
     layout.setFont(font(), viewport());
     updateScrollBar();
 }
 
-BodyEdit::~BodyEdit()
-{
-    settleSelectionOffer();
-}
+BodyEdit::~BodyEdit() = default;
 
 // One pass into a buffer of the largest size the body could take: the pages
 // past what is written are never touched, and the shrink at the end gives
 // them back without a copy.
 QByteArray BodyEdit::bodyUtf8Between(std::string_view before, std::string_view after) const
 {
-    const std::u16string_view text = units(body());
     QByteArray bytes;
-    bytes.resize(qsizetype(before.size() + utf8_size_bound(text.size()) + after.size()));
+    bytes.resize(qsizetype(before.size() + utf8_size_bound(std::size_t(editing.size())) + after.size()));
     char *out = bytes.data();
     out = std::copy(before.begin(), before.end(), out);
-    out = write_utf8(text, out);
+    // A pair split between two pieces is written whole.
+    char16_t pending = 0;
+    for (const BodyText::Piece &piece : text().pieces()) {
+        std::u16string_view chars = units(piece.view());
+        if (pending) {
+            const char16_t pair[] = {pending, chars.front()};
+            const bool joins = QChar::isLowSurrogate(chars.front());
+            out = write_utf8(std::u16string_view(pair, joins ? 2 : 1), out);
+            if (joins)
+                chars.remove_prefix(1);
+            pending = 0;
+        }
+        if (!chars.empty() && QChar::isHighSurrogate(chars.back())) {
+            pending = chars.back();
+            chars.remove_suffix(1);
+        }
+        out = write_utf8(chars, out);
+    }
+    if (pending)
+        out = write_utf8(std::u16string_view(&pending, 1), out);
     out = std::copy(after.begin(), after.end(), out);
     bytes.resize(out - bytes.data());
     bytes.squeeze();
@@ -173,16 +177,9 @@ QByteArray BodyEdit::bodyUtf8Between(std::string_view before, std::string_view a
 
 void BodyEdit::setPlainText(const QString &text)
 {
-    layout.setPreedit(0, {});
-    undoStack.clear();
-    redoStack.clear();
-    apply(0, content.size(), [&] {
-        QString normalized = text;
-        BodyText::normalizeBreaks(normalized);
-        return normalized;
-    }());
+    showPreedit({});
+    editing.setText(text);
     moveCursor(0, false);
-    mergeTyping = false;
 }
 
 void BodyEdit::clear()
@@ -193,7 +190,13 @@ void BodyEdit::clear()
 void BodyEdit::insertPlainText(const QString &text)
 {
     commitPreedit();
-    replace(std::min(cursor, anchor), std::max(cursor, anchor), text, EditKind::Other);
+    replaceSelection(text);
+}
+
+void BodyEdit::replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text)
+{
+    commitPreedit();
+    editing.replaceKeepingCursor(from, to, text);
 }
 
 // Qt's own paste reads CR LF and a lone CR as one break, and leaves the
@@ -219,15 +222,10 @@ void BodyEdit::pasteFrom(QClipboard::Mode mode)
     insertFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
 }
 
-QString BodyEdit::selectedText() const
-{
-    return body().mid(std::min(cursor, anchor), std::abs(cursor - anchor));
-}
-
 void BodyEdit::selectAll()
 {
     commitPreedit();
-    setSelection(0, content.size());
+    setSelection(0, editing.size());
     offerSelection();
 }
 
@@ -243,7 +241,7 @@ void BodyEdit::cut()
     if (!hasSelection())
         return;
     copy();
-    replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
+    replaceSelection({});
 }
 
 void BodyEdit::paste()
@@ -254,77 +252,78 @@ void BodyEdit::paste()
 
 void BodyEdit::undo()
 {
-    commitPreedit();
-    if (undoStack.empty())
-        return;
-    Edit edit = std::move(undoStack.back());
-    undoStack.pop_back();
-    apply(edit.from, edit.from + edit.inserted.size(), edit.removed);
-    select(edit.anchorBefore, edit.cursorBefore);
-    redoStack.push_back(std::move(edit));
-    mergeTyping = false;
+    keepingComposition([this] { editing.undo(); });
 }
 
 void BodyEdit::redo()
 {
-    commitPreedit();
-    if (redoStack.empty())
-        return;
-    Edit edit = std::move(redoStack.back());
-    redoStack.pop_back();
-    apply(edit.from, edit.from + edit.removed.size(), edit.inserted);
-    undoStack.push_back(std::move(edit));
-    mergeTyping = false;
+    keepingComposition([this] { editing.redo(); });
 }
 
-// Every change of the text: kept for undo, with typing and erasing merged
-// into one step each the way Qt's text boxes do it.
-void BodyEdit::replace(qsizetype from, qsizetype to, QString inserted, EditKind kind)
+// As in Qt's box, an undo while composing goes to the edit before and the
+// composition goes on, at the cursor.
+template <class Edit>
+void BodyEdit::keepingComposition(Edit edit)
 {
-    BodyText::normalizeBreaks(inserted);
-    if (from == to && inserted.isEmpty())
-        return;
-    if (inserted.size() >= undoLimit && kind != EditKind::Move) {
-        undoStack.clear();
-        redoStack.clear();
-    } else {
-        Edit edit{from, body().mid(from, to - from), inserted, cursor, anchor, kind};
-        Edit *last = mergeTyping && !undoStack.empty() ? &undoStack.back() : nullptr;
-        if (last && kind == EditKind::Typing && last->kind == kind && edit.removed.isEmpty()
-            && last->from + last->inserted.size() == from) {
-            last->inserted += inserted;
-        } else if (last && kind == EditKind::Erasing && last->kind == kind && inserted.isEmpty()
-                   && last->inserted.isEmpty() && (to == last->from || from == last->from)) {
-            last->removed = to == last->from ? edit.removed + last->removed : last->removed + edit.removed;
-            last->from = from;
-        } else {
-            undoStack.push_back(std::move(edit));
-        }
-        redoStack.clear();
+    const QString composing = layout.preeditText();
+    showPreedit({});
+    edit();
+    if (!composing.isEmpty()) {
+        showPreedit(composing);
+        showCursorRow();
+        viewport()->update();
+        updateMicroFocus();
     }
-    apply(from, to, inserted);
-    mergeTyping = kind == EditKind::Typing || kind == EditKind::Erasing;
 }
 
-void BodyEdit::apply(qsizetype from, qsizetype to, const QString &inserted)
+void BodyEdit::replaceSelection(const QString &text, EditKind kind)
 {
-    settleSelectionOffer();
-    const QString removed = QAccessible::isActive() ? body().mid(from, to - from) : QString();
-    top = layout.existing(top);
-    qsizetype topAt = content.lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
-    if (topAt >= to)
-        topAt += inserted.size() - (to - from);
-    else if (topAt > from)
-        topAt = from;
+    editing.replaceSelection(text, kind);
+}
 
-    const BodyText::Change change = content.replace(from, to, inserted);
-    layout.textChanged(change, from);
+void BodyEdit::typeText(const QString &typed)
+{
+    editing.type(typed);
+}
+
+void BodyEdit::eraseTo(qsizetype position)
+{
+    commitPreedit();
+    editing.eraseTo(position);
+}
+
+// As Qt's box does it, from the anchor: with a selection, what lies between
+// the anchor and the end of the cursor's line.
+void BodyEdit::eraseToLineEnd()
+{
+    commitPreedit();
+    const qsizetype end = editing.endOfLineToErase(editing.cursor());
+    const qsizetype anchor = editing.anchor();
+    editing.replace(std::min(anchor, end), std::max(anchor, end), {}, EditKind::Other);
+}
+
+void BodyEdit::aboutToReplace(qsizetype from, qsizetype to)
+{
+    removedForAccessibility = QAccessible::isActive() ? text().mid(from, to - from) : QString();
+    topBeforeEdit = topPosition();
+}
+
+void BodyEdit::replaced(const BodyModel::Replacement &change)
+{
+    qsizetype topAt = topBeforeEdit;
+    if (topAt >= change.from + change.removedLength)
+        topAt += change.insertedLength - change.removedLength;
+    else if (topAt > change.from)
+        topAt = change.from;
+    layout.textChanged(change.lines, change.from);
     top = layout.rowOf(topAt, false);
-    cursor = anchor = from + inserted.size();
     upstreamCursor = false;
     wantedX = -1;
 
-    notifyAccessibility(from, removed, inserted);
+    if (QAccessible::isActive())
+        notifyAccessibility(change.from, removedForAccessibility, text().mid(change.from, change.insertedLength),
+                            change.hadSelection);
+    removedForAccessibility.clear();
     showCursorRow();
     viewport()->update();
     restartBlink();
@@ -332,7 +331,8 @@ void BodyEdit::apply(qsizetype from, qsizetype to, const QString &inserted)
     Q_EMIT edited();
 }
 
-void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted)
+void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted,
+                                   bool hadSelection)
 {
     if (!QAccessible::isActive())
         return;
@@ -346,38 +346,19 @@ void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const
         QAccessibleTextInsertEvent insert(this, int(from), inserted);
         QAccessible::updateAccessibility(&insert);
     }
-    QAccessibleTextCursorEvent moved(this, int(cursor));
+    QAccessibleTextCursorEvent moved(this, int(cursorPosition()));
     QAccessible::updateAccessibility(&moved);
-}
-
-void BodyEdit::typeText(const QString &typed)
-{
-    const bool breaks = typed.contains(QLatin1Char('\n')) || typed.contains(QLatin1Char('\r'));
-    replace(std::min(cursor, anchor), std::max(cursor, anchor), typed, breaks ? EditKind::Other : EditKind::Typing);
-}
-
-void BodyEdit::eraseTo(qsizetype position)
-{
-    commitPreedit();
-    if (hasSelection())
-        replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
-    else if (position != cursor)
-        replace(std::min(cursor, position), std::max(cursor, position), {}, EditKind::Erasing);
+    if (hadSelection || hasSelection()) {
+        const BodyModel::Range selected = editing.selection();
+        QAccessibleTextSelectionEvent selection(this, int(selected.from), int(selected.to));
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 void BodyEdit::setCursorPosition(qsizetype position, bool keepAnchor)
 {
     commitPreedit();
     moveCursor(position, keepAnchor);
-}
-
-qsizetype BodyEdit::outsidePair(qsizetype position, bool forward) const
-{
-    position = std::clamp<qsizetype>(position, 0, content.size());
-    if (position > 0 && position < content.size() && body().at(position).isLowSurrogate()
-        && body().at(position - 1).isHighSurrogate())
-        position += forward ? 1 : -1;
-    return position;
 }
 
 void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
@@ -388,31 +369,41 @@ void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
 
 void BodyEdit::select(qsizetype anchorAt, qsizetype cursorAt)
 {
-    anchor = outsidePair(anchorAt, anchorAt > cursorAt);
-    moveCursor(cursorAt, true);
+    placeCursor([&] { editing.select(anchorAt, cursorAt); }, false);
 }
 
 void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
 {
-    // Never between the halves of a surrogate pair.
-    position = outsidePair(position, position > cursor);
-    const bool selectionBefore = hasSelection();
-    const qsizetype anchorBefore = anchor;
-    const bool moved = position != cursor || upstream != upstreamCursor;
-    cursor = position;
+    placeCursor([&] { editing.setCursor(position, keepAnchor); }, upstream);
+}
+
+template <class Place>
+void BodyEdit::placeCursor(Place place, bool upstream)
+{
+    const qsizetype cursorBefore = editing.cursor();
+    const qsizetype anchorBefore = editing.anchor();
+    const bool upstreamBefore = upstreamCursor;
+    place();
     upstreamCursor = upstream;
+    cursorMoved(cursorBefore, anchorBefore, upstreamBefore);
+}
+
+void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore, bool upstreamBefore)
+{
     wantedX = -1;
-    if (!keepAnchor)
-        anchor = cursor;
-    mergeTyping = false;
-    if (moved && QAccessible::isActive()) {
-        QAccessibleTextCursorEvent event(this, int(cursor));
-        QAccessible::updateAccessibility(&event);
-    }
-    if ((selectionBefore != hasSelection() || (hasSelection() && (moved || anchor != anchorBefore)))
-        && QAccessible::isActive()) {
-        QAccessibleTextSelectionEvent selected(this, int(std::min(cursor, anchor)), int(std::max(cursor, anchor)));
-        QAccessible::updateAccessibility(&selected);
+    const bool moved = cursorPosition() != cursorBefore || upstreamCursor != upstreamBefore;
+    const bool selectionBefore = cursorBefore != anchorBefore;
+    if (QAccessible::isActive()) {
+        if (moved) {
+            QAccessibleTextCursorEvent event(this, int(cursorPosition()));
+            QAccessible::updateAccessibility(&event);
+        }
+        if (selectionBefore != hasSelection()
+            || (hasSelection() && (moved || anchorPosition() != anchorBefore))) {
+            const BodyModel::Range selected = editing.selection();
+            QAccessibleTextSelectionEvent event(this, int(selected.from), int(selected.to));
+            QAccessible::updateAccessibility(&event);
+        }
     }
     showCursorRow();
     viewport()->update();
@@ -434,20 +425,41 @@ int BodyEdit::topMargin() const
     return std::clamp(int(viewport()->height() - std::ceil(layout.rowHeight())) / 2, 0, documentMargin);
 }
 
-BodyLayout::Row BodyEdit::cursorRow()
+BodyLayout::Row BodyEdit::cursorRow() const
 {
+    const qsizetype cursor = cursorPosition();
     if (!layout.preeditText().isEmpty()) {
-        const qsizetype line = content.lineOf(cursor);
-        return layout.rowOfDisplay(line, cursor - content.lineStart(line) + preeditCursor, false);
+        const qsizetype line = text().lineOf(cursor);
+        return layout.rowOfDisplay(line, cursor - text().lineStart(line) + preeditCursor, false);
     }
     return layout.rowOf(cursor, upstreamCursor);
+}
+
+qsizetype BodyEdit::topPosition() const
+{
+    return text().lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
+}
+
+template <class Relayout>
+void BodyEdit::keepingTop(Relayout relayout)
+{
+    const qsizetype at = topPosition();
+    relayout();
+    top = layout.rowOf(at, false);
+}
+
+// The composition changes the rows of its line only: the top row stays, or
+// the nearest that is left.
+void BodyEdit::showPreedit(const QString &composed)
+{
+    layout.setPreedit(cursorPosition(), composed);
+    top = layout.existing(top);
 }
 
 void BodyEdit::updateScrollBar()
 {
     // The last row never goes above the bottom of the view. Only rows on
     // screen are looked at: the end of a long line stays unlaid.
-    top = layout.existing(top);
     BodyLayout::Row row = top;
     for (int shown = 1; shown < visibleRows(); ++shown) {
         const BodyLayout::Row next = layout.next(row);
@@ -466,11 +478,11 @@ void BodyEdit::updateScrollBar()
     if (!bar->isSliderDown())
         bar->setValue(int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
     shownValue = bar->value();
+    layoutAheadTimer.start(0, this);
 }
 
 void BodyEdit::showCursorRow()
 {
-    top = layout.existing(top);
     const BodyLayout::Row row = cursorRow();
     if (before(row, top)) {
         top = row;
@@ -488,13 +500,15 @@ void BodyEdit::showCursorRow()
 
 void BodyEdit::ensureVisible(qsizetype position)
 {
-    const qsizetype keptCursor = cursor;
-    const bool keptUpstream = upstreamCursor;
-    cursor = std::clamp<qsizetype>(position, 0, content.size());
-    upstreamCursor = false;
-    showCursorRow();
-    cursor = keptCursor;
-    upstreamCursor = keptUpstream;
+    const BodyLayout::Row row = layout.rowOf(std::clamp<qsizetype>(position, 0, editing.size()), false);
+    if (before(row, top)) {
+        top = row;
+    } else if (layout.indexOf(row) - layout.indexOf(top) >= visibleRows()) {
+        top = row;
+        for (int i = 1; i < visibleRows(); ++i)
+            top = layout.previous(top);
+    }
+    updateScrollBar();
     viewport()->update();
 }
 
@@ -504,7 +518,6 @@ void BodyEdit::scrollContentsBy(int, int)
     // by the counts, which may be estimates.
     const int value = verticalScrollBar()->value();
     const qint64 step = qint64(value) - shownValue;
-    top = layout.existing(top);
     if (std::abs(step) <= stepLimit) {
         for (qint64 i = 0; i < std::abs(step); ++i)
             top = step > 0 ? layout.next(top) : layout.previous(top);
@@ -519,10 +532,7 @@ void BodyEdit::scrollContentsBy(int, int)
 void BodyEdit::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    top = layout.existing(top);
-    const qsizetype topAt = content.lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
-    layout.setWidth(viewport()->width() - 2 * documentMargin);
-    top = layout.rowOf(topAt, false);
+    keepingTop([this] { layout.setWidth(viewport()->width() - 2 * documentMargin); });
     updateScrollBar();
 }
 
@@ -530,10 +540,7 @@ void BodyEdit::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        top = layout.existing(top);
-        const qsizetype topAt = content.lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
-        layout.setFont(font(), viewport());
-        top = layout.rowOf(topAt, false);
+        keepingTop([this] { layout.setFont(font(), viewport()); });
         updateScrollBar();
         viewport()->update();
     } else if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ActivationChange
@@ -553,8 +560,9 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     selected.setBackground(colors.brush(group, QPalette::Highlight));
     selected.setForeground(colors.brush(group, QPalette::HighlightedText));
 
-    const qsizetype selectionFrom = std::min(cursor, anchor);
-    const qsizetype selectionTo = std::max(cursor, anchor);
+    const qsizetype cursor = cursorPosition();
+    const auto [selectionFrom, selectionTo] = editing.selection();
+    const BodyText &content = text();
     const bool drawCursor = hasFocus() && cursorShown && isEnabled()
                             && (layout.preeditText().isEmpty() || preeditCursorVisible);
     const BodyLayout::Row caret = cursorRow();
@@ -563,7 +571,6 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const qsizetype preeditLine = layout.preeditText().isEmpty() ? -1 : content.lineOf(cursor);
     const qsizetype preeditAt = preeditLine < 0 ? 0 : cursor - content.lineStart(preeditLine);
 
-    top = layout.existing(top);
     const QPoint origin(documentMargin, topMargin());
     const int bottom = event->rect().bottom();
     BodyLayout::Row row = top;
@@ -621,8 +628,10 @@ void BodyEdit::paintEvent(QPaintEvent *event)
 }
 
 // The character's cell, or the caret's line before it when `caret`.
-QRect BodyEdit::cell(qsizetype position, bool caret)
+QRect BodyEdit::cell(qsizetype position, bool caret) const
 {
+    const BodyText &content = text();
+    const qsizetype cursor = cursorPosition();
     position = std::clamp<qsizetype>(position, 0, content.size());
     const qsizetype line = content.lineOf(position);
     qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
@@ -641,35 +650,34 @@ QRect BodyEdit::cell(qsizetype position, bool caret)
         .toAlignedRect();
 }
 
-QRect BodyEdit::characterRect(qsizetype position)
+QRect BodyEdit::characterRect(qsizetype position) const
 {
     return cell(position, false);
 }
 
-QRect BodyEdit::caretRect(qsizetype position)
+QRect BodyEdit::caretRect(qsizetype position) const
 {
     return cell(position, true);
 }
 
 std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
 {
-    position = std::clamp<qsizetype>(position, 0, content.size());
+    position = std::clamp<qsizetype>(position, 0, editing.size());
     const BodyLayout::Row row = layout.rowOf(position, false);
     const BodyLayout::Span extent = layout.span(row);
-    const qsizetype lineStart = content.lineStart(row.line);
-    qsizetype end = lineStart + layout.fromDisplay(row.line, extent.end);
-    if (layout.isLastOfLine(row) && row.line + 1 < content.lineCount())
-        ++end;
+    const qsizetype lineStart = text().lineStart(row.line);
+    const qsizetype end = layout.isLastOfLine(row) ? text().lineEndWithBreak(row.line)
+                                                   : lineStart + layout.fromDisplay(row.line, extent.end);
     return {lineStart + layout.fromDisplay(row.line, extent.start), end};
 }
 
-qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream)
+qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream) const
 {
     const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
     const int offset = rowLayout->lineAt(0).xToCursor(x);
     *upstream = offset == extent.end - extent.start && offset > 0 && !layout.isLastOfLine(row);
-    return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
+    return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
 }
 
 // The character whose cell holds `point`, or the last of its row when the
@@ -683,7 +691,7 @@ qsizetype BodyEdit::characterAt(QPoint point, bool *onIt)
     const BodyLayout::Row row = *found;
     const BodyLayout::Span extent = layout.span(row);
     if (extent.end == extent.start)
-        return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start);
+        return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start);
     const auto rowLayout = layout.rowLayout(row);
     const QTextLine line = rowLayout->lineAt(0);
     const qreal x = point.x() - documentMargin;
@@ -692,14 +700,13 @@ qsizetype BodyEdit::characterAt(QPoint point, bool *onIt)
     const qreal from = line.cursorToX(offset);
     const qreal to = line.cursorToX(offset + 1);
     *onIt = std::min(from, to) <= x && x < std::max(from, to);
-    return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
+    return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
 }
 
 // The row at height `y`, if there is one: above the first row and below the
 // last there is none.
-std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y)
+std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y) const
 {
-    top = layout.existing(top);
     BodyLayout::Row row = top;
     // The margins belong to the rows next to them.
     int rows = int(std::floor(double(y - topMargin()) / layout.rowHeight()));
@@ -727,7 +734,7 @@ qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
         *upstreamOut = false;
     const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
     if (!row)
-        return point.y() < topMargin() ? 0 : content.size();
+        return point.y() < topMargin() ? 0 : editing.size();
     const qsizetype position = positionInRow(*row, point.x() - documentMargin, &upstream);
     if (upstreamOut)
         *upstreamOut = upstream;
@@ -738,7 +745,7 @@ qreal BodyEdit::cursorX()
 {
     const BodyLayout::Row row = cursorRow();
     const BodyLayout::Span extent = layout.span(row);
-    const qsizetype at = layout.toDisplay(row.line, cursor - content.lineStart(row.line));
+    const qsizetype at = layout.toDisplay(row.line, cursorPosition() - text().lineStart(row.line));
     return layout.rowLayout(row)->lineAt(0).cursorToX(int(at - extent.start));
 }
 
@@ -761,76 +768,18 @@ void BodyEdit::verticalMove(qsizetype rows, bool keepAnchor)
     wantedX = x;
 }
 
-qsizetype BodyEdit::rowStartOrEnd(bool end, bool *upstream)
+// As in Qt's box, End puts the cursor where the next row begins, which is
+// that row's start from then on, unless the row breaks after a space: then
+// before the space.
+qsizetype BodyEdit::rowStartOrEnd(bool end)
 {
     const BodyLayout::Row row = cursorRow();
     const BodyLayout::Span extent = layout.span(row);
-    *upstream = end && !layout.isLastOfLine(row) && extent.end > extent.start;
-    // As in Qt's box, the end of a row broken after a space is before it.
-    if (*upstream && layout.displayText(row.line, extent.end - 1, 1).at(0).isSpace()) {
-        *upstream = false;
-        return content.lineStart(row.line) + layout.fromDisplay(row.line, extent.end - 1);
-    }
-    return content.lineStart(row.line) + layout.fromDisplay(row.line, end ? extent.end : extent.start);
-}
-
-// Word and character moves look at the text near the cursor only, with Qt's
-// rules for where a cursor may stand.
-qsizetype BodyEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
-{
-    const qsizetype line = content.lineOf(position);
-    const qsizetype start = content.lineStart(line);
-    const qsizetype end = content.lineEnd(line);
-    if (position >= end)
-        return line + 1 < content.lineCount() ? position + 1 : position;
-    qsizetype from = std::max(start, position - nearby);
-    if (from > start && body().at(from).isLowSurrogate())
-        --from;
-    const qsizetype to = std::min(end, position + nearby);
-    QTextLayout around(body().mid(from, to - from));
-    return from + around.nextCursorPosition(int(position - from), mode);
-}
-
-qsizetype BodyEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
-{
-    const qsizetype line = content.lineOf(position);
-    const qsizetype start = content.lineStart(line);
-    const qsizetype end = content.lineEnd(line);
-    if (position <= start)
-        return line > 0 ? position - 1 : position;
-    qsizetype from = std::max(start, position - nearby);
-    if (from > start && body().at(from).isLowSurrogate())
-        --from;
-    const qsizetype to = std::min(end, position + nearby);
-    QTextLayout around(body().mid(from, to - from));
-    return from + around.previousCursorPosition(int(position - from), mode);
-}
-
-std::pair<qsizetype, qsizetype> BodyEdit::wordAt(qsizetype position) const
-{
-    const qsizetype line = content.lineOf(position);
-    const qsizetype start = content.lineStart(line);
-    const qsizetype end = content.lineEnd(line);
-    const qsizetype from = outsidePair(std::max(start, position - nearby), false);
-    const QString around = body().mid(from, std::min(end, position + nearby) - from);
-    // The word that holds the character at `position`.
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, around);
-    words.setPosition(int(position - from));
-    qsizetype wordStart = words.isAtBoundary() ? words.position() : words.toPreviousBoundary();
-    words.setPosition(int(position - from));
-    qsizetype wordEnd = position < end ? words.toNextBoundary() : position - from;
-    if (wordEnd < 0)
-        wordEnd = around.size();
-    if (wordStart < 0)
-        wordStart = 0;
-    return {from + wordStart, from + wordEnd};
-}
-
-std::pair<qsizetype, qsizetype> BodyEdit::lineAt(qsizetype position) const
-{
-    const qsizetype line = content.lineOf(position);
-    const qsizetype end = content.lineEnd(line);
-    return {content.lineStart(line), line + 1 < content.lineCount() ? end + 1 : end};
+    qsizetype at = end ? extent.end : extent.start;
+    if (end && !layout.isLastOfLine(row) && extent.end > extent.start
+        && layout.displayText(row.line, extent.end - 1, 1).at(0).isSpace())
+        --at;
+    return text().lineStart(row.line) + layout.fromDisplay(row.line, at);
 }
 
 // From the word or line first clicked to the one under `point`.
@@ -838,11 +787,12 @@ void BodyEdit::extendByUnit(QPoint point)
 {
     bool onIt = false;
     const qsizetype position = characterAt(point, &onIt);
-    const auto [from, to] = unit == Unit::Words ? wordAt(position) : lineAt(position);
-    if (from < firstUnit.first)
-        select(firstUnit.second, from);
+    const auto [from, to] = unit == Unit::Words ? editing.wordAt(position)
+                                                : editing.segmentAt(position, BodyModel::Segment::Line);
+    if (from < firstUnit.from)
+        select(firstUnit.to, from);
     else
-        select(firstUnit.first, std::max(to, firstUnit.second));
+        select(firstUnit.from, std::max(to, firstUnit.to));
 }
 
 // --- keys ----------------------------------------------------------------
@@ -852,21 +802,9 @@ bool BodyEdit::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         // The box's own keys win over any shortcut, as in Qt's text boxes.
         auto *key = static_cast<QKeyEvent *>(event);
-        static constexpr QKeySequence::StandardKey own[] = {
-            QKeySequence::Copy,          QKeySequence::Paste,         QKeySequence::Cut,
-            QKeySequence::Undo,          QKeySequence::Redo,          QKeySequence::SelectAll,
-            QKeySequence::Delete,        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
-            QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfDocument,
-            QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument};
-        for (QKeySequence::StandardKey standard : own) {
-            if (key->matches(standard)) {
-                event->accept();
-                return true;
-            }
-        }
-        if (!key->text().isEmpty() && key->text().at(0).isPrint()
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        if (bodyKeyWinsOverShortcuts(key)
+            || (!key->text().isEmpty() && key->text().at(0).isPrint()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))) {
             event->accept();
             return true;
         }
@@ -885,106 +823,117 @@ void BodyEdit::keyPressEvent(QKeyEvent *event)
 
 bool BodyEdit::handleKey(QKeyEvent *e)
 {
-    using Key = QKeySequence;
-    const qsizetype start = std::min(cursor, anchor);
-    const qsizetype end = std::max(cursor, anchor);
-    const bool rightToLeft = layout.direction(content.lineOf(cursor)) == Qt::RightToLeft;
-
-    if (e->matches(Key::SelectAll)) {
-        selectAll();
-    } else if (e->matches(Key::Undo)) {
-        undo();
-    } else if (e->matches(Key::Redo)) {
-        redo();
-    } else if (e->matches(Key::Cut)) {
-        cut();
-    } else if (e->matches(Key::Copy)) {
-        copy();
-    } else if (e->matches(Key::Paste)) {
-        paste();
-    } else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)) {
-        qsizetype previous = cursor > 0 ? cursor - 1 : 0;
-        if (previous > 0 && body().at(previous).isLowSurrogate() && body().at(previous - 1).isHighSurrogate())
-            --previous;
-        eraseTo(previous);
-    } else if (e->matches(Key::Delete)) {
-        eraseTo(nextPosition(cursor, QTextLayout::SkipCharacters));
-    } else if (e->matches(Key::DeleteEndOfWord)) {
-        eraseTo(nextPosition(cursor, QTextLayout::SkipWords));
-    } else if (e->matches(Key::DeleteStartOfWord)) {
-        eraseTo(previousPosition(cursor, QTextLayout::SkipWords));
-    } else if (e->matches(Key::InsertParagraphSeparator) || e->matches(Key::InsertLineSeparator)) {
-        typeText(QStringLiteral("\n"));
-    } else {
-        struct Move {
-            Key::StandardKey key;
-            Key::StandardKey select;
-        };
-        const auto moved = [&](Key::StandardKey key, Key::StandardKey select) {
-            if (e->matches(key))
-                return 1;
-            return e->matches(select) ? 2 : 0;
-        };
-        int how = 0;
-        if ((how = moved(Key::MoveToNextChar, Key::SelectNextChar))) {
-            const bool collapse = how == 1 && hasSelection();
-            moveCursor(collapse ? (rightToLeft ? start : end)
-                                : (rightToLeft ? previousPosition(cursor, QTextLayout::SkipCharacters)
-                                               : nextPosition(cursor, QTextLayout::SkipCharacters)),
-                       how == 2);
-        } else if ((how = moved(Key::MoveToPreviousChar, Key::SelectPreviousChar))) {
-            const bool collapse = how == 1 && hasSelection();
-            moveCursor(collapse ? (rightToLeft ? end : start)
-                                : (rightToLeft ? nextPosition(cursor, QTextLayout::SkipCharacters)
-                                               : previousPosition(cursor, QTextLayout::SkipCharacters)),
-                       how == 2);
-        } else if ((how = moved(Key::MoveToNextWord, Key::SelectNextWord))) {
-            moveCursor(rightToLeft ? previousPosition(cursor, QTextLayout::SkipWords)
-                                   : nextPosition(cursor, QTextLayout::SkipWords),
-                       how == 2);
-        } else if ((how = moved(Key::MoveToPreviousWord, Key::SelectPreviousWord))) {
-            moveCursor(rightToLeft ? nextPosition(cursor, QTextLayout::SkipWords)
-                                   : previousPosition(cursor, QTextLayout::SkipWords),
-                       how == 2);
-        } else if ((how = moved(Key::MoveToStartOfLine, Key::SelectStartOfLine))) {
-            bool upstream = false;
-            moveCursor(rowStartOrEnd(false, &upstream), how == 2, upstream);
-        } else if ((how = moved(Key::MoveToEndOfLine, Key::SelectEndOfLine))) {
-            bool upstream = false;
-            moveCursor(rowStartOrEnd(true, &upstream), how == 2, upstream);
-        } else if ((how = moved(Key::MoveToStartOfBlock, Key::SelectStartOfBlock))) {
-            moveCursor(content.lineStart(content.lineOf(cursor)), how == 2);
-        } else if ((how = moved(Key::MoveToEndOfBlock, Key::SelectEndOfBlock))) {
-            moveCursor(content.lineEnd(content.lineOf(cursor)), how == 2);
-        } else if ((how = moved(Key::MoveToStartOfDocument, Key::SelectStartOfDocument))) {
-            moveCursor(0, how == 2);
-        } else if ((how = moved(Key::MoveToEndOfDocument, Key::SelectEndOfDocument))) {
-            moveCursor(content.size(), how == 2);
-        } else if ((how = moved(Key::MoveToNextLine, Key::SelectNextLine))
-                   || (how = moved(Key::MoveToPreviousLine, Key::SelectPreviousLine))) {
-            const bool down = e->matches(Key::MoveToNextLine) || e->matches(Key::SelectNextLine);
-            verticalMove(down ? 1 : -1, how == 2);
-        } else if ((how = moved(Key::MoveToNextPage, Key::SelectNextPage))
-                   || (how = moved(Key::MoveToPreviousPage, Key::SelectPreviousPage))) {
-            const bool down = e->matches(Key::MoveToNextPage) || e->matches(Key::SelectNextPage);
-            // The view and the cursor go a page each: the cursor keeps its row
-            // on screen.
-            const int rows = visibleRows();
-            for (int i = 0; i < rows; ++i)
-                top = down ? layout.next(top) : layout.previous(top);
-            verticalMove(down ? rows : -rows, how == 2);
-            showCursorRow();
-            viewport()->update();
-        } else {
-            const QString typed = e->text();
-            if (typed.isEmpty() || !typed.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-                return false;
-            typeText(typed);
-            return true;
-        }
-        if (how == 2)
-            offerSelection();
+    using Unit = BodyModel::Unit;
+    const std::optional<BodyKeyBinding> binding = bodyKeyBinding(e);
+    if (!binding) {
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        typeText(typed);
+        return true;
     }
+    const qsizetype cursor = cursorPosition();
+    const auto [start, end] = editing.selection();
+    const bool extend = binding->extendsSelection;
+    const bool rightToLeft = layout.direction(text().lineOf(cursor)) == Qt::RightToLeft;
+    // Forward and back in reading order, right and left on screen.
+    const auto step = [&](bool right, Unit by) {
+        return right != rightToLeft ? editing.nextPosition(cursor, by) : editing.previousPosition(cursor, by);
+    };
+    switch (binding->action) {
+    case BodyKey::SelectAll:
+        selectAll();
+        return true;
+    case BodyKey::Undo:
+        undo();
+        return true;
+    case BodyKey::Redo:
+        redo();
+        return true;
+    case BodyKey::Cut:
+        cut();
+        return true;
+    case BodyKey::Copy:
+        copy();
+        return true;
+    case BodyKey::Paste:
+        paste();
+        return true;
+    case BodyKey::EraseBack:
+        eraseTo(editing.previousCodePoint(cursor));
+        return true;
+    case BodyKey::EraseNext:
+        eraseTo(editing.nextPosition(cursor, Unit::Character));
+        return true;
+    case BodyKey::EraseWordAfter:
+        eraseTo(editing.nextPosition(cursor, Unit::Word));
+        return true;
+    case BodyKey::EraseWordBefore:
+        eraseTo(editing.previousPosition(cursor, Unit::Word));
+        return true;
+    case BodyKey::EraseToLineEnd:
+        eraseToLineEnd();
+        return true;
+    case BodyKey::Break:
+        typeText(QStringLiteral("\n"));
+        return true;
+    case BodyKey::NextCharacter:
+        moveCursor(!extend && hasSelection() ? (rightToLeft ? start : end) : step(true, Unit::Character), extend);
+        break;
+    case BodyKey::PreviousCharacter:
+        moveCursor(!extend && hasSelection() ? (rightToLeft ? end : start) : step(false, Unit::Character), extend);
+        break;
+    case BodyKey::NextWord:
+        moveCursor(step(true, Unit::Word), extend);
+        break;
+    case BodyKey::PreviousWord:
+        moveCursor(step(false, Unit::Word), extend);
+        break;
+    case BodyKey::RowStart:
+    case BodyKey::RowEnd: {
+        moveCursor(rowStartOrEnd(binding->action == BodyKey::RowEnd), extend);
+        break;
+    }
+    case BodyKey::LineStart:
+        moveCursor(text().lineStart(text().lineOf(cursor)), extend);
+        break;
+    case BodyKey::LineEnd:
+        moveCursor(text().lineEnd(text().lineOf(cursor)), extend);
+        break;
+    case BodyKey::BodyStart:
+        moveCursor(0, extend);
+        break;
+    case BodyKey::BodyEnd:
+        moveCursor(editing.size(), extend);
+        break;
+    case BodyKey::NextRow:
+    case BodyKey::PreviousRow: {
+        const bool down = binding->action == BodyKey::NextRow;
+        const BodyLayout::Row row = cursorRow();
+        // Selecting past the last row or the first takes in the rest of the
+        // text, as Qt's box does.
+        if (extend && (down ? layout.next(row) : layout.previous(row)) == row)
+            moveCursor(down ? editing.size() : 0, true);
+        else
+            verticalMove(down ? 1 : -1, extend);
+        break;
+    }
+    case BodyKey::NextPage:
+    case BodyKey::PreviousPage: {
+        const bool down = binding->action == BodyKey::NextPage;
+        // The view and the cursor go a page each: the cursor keeps its row
+        // on screen.
+        const int rows = visibleRows();
+        for (int i = 0; i < rows; ++i)
+            top = down ? layout.next(top) : layout.previous(top);
+        verticalMove(down ? rows : -rows, extend);
+        showCursorRow();
+        viewport()->update();
+        break;
+    }
+    }
+    if (extend)
+        offerSelection();
     return true;
 }
 
@@ -992,23 +941,14 @@ bool BodyEdit::handleKey(QKeyEvent *e)
 
 void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    layout.setPreedit(cursor, {});
+    showPreedit({});
     preeditFormats.clear();
-    const qsizetype line = content.lineOf(cursor);
-    const qsizetype base = content.lineLength(line) <= 2 * nearby ? content.lineStart(line)
-                                                                   : std::max(content.lineStart(line), cursor - nearby);
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (hasSelection()) {
-            typeText(event->commitString());
-        } else {
-            const qsizetype from = std::clamp<qsizetype>(cursor + event->replacementStart(), 0, content.size());
-            const qsizetype to = std::clamp<qsizetype>(from + event->replacementLength(), from, content.size());
-            replace(from, to, event->commitString(), EditKind::Typing);
-        }
-    }
+    const qsizetype base = editing.surroundingWindow().from;
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        editing.commitInput(event->commitString(), event->replacementStart(), event->replacementLength());
     // As in Qt's text boxes, composing over a selection replaces it.
     if (!event->preeditString().isEmpty() && hasSelection())
-        replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Typing);
+        replaceSelection({});
     preeditCursor = int(event->preeditString().size());
     preeditCursorVisible = true;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
@@ -1024,7 +964,7 @@ void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
         }
     }
     preeditCursor = std::clamp(preeditCursor, 0, int(event->preeditString().size()));
-    layout.setPreedit(cursor, event->preeditString());
+    showPreedit(event->preeditString());
     event->accept();
     showCursorRow();
     viewport()->update();
@@ -1039,46 +979,45 @@ void BodyEdit::commitPreedit()
     // An input method that does not answer the commit at once loses nothing.
     const QString left = layout.preeditText();
     if (!left.isEmpty()) {
-        layout.setPreedit(cursor, {});
+        showPreedit({});
         preeditFormats.clear();
-        typeText(left);
+        editing.commitInput(left);
         QGuiApplication::inputMethod()->reset();
     }
 }
 
 QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    auto *self = const_cast<BodyEdit *>(this);
-    const qsizetype line = content.lineOf(cursor);
-    const qsizetype lineStart = content.lineStart(line);
-    const qsizetype lineEnd = content.lineEnd(line);
-    const bool shortLine = lineEnd - lineStart <= 2 * nearby;
-    const qsizetype from = shortLine ? lineStart : std::max(lineStart, cursor - nearby);
-    const qsizetype to = shortLine ? lineEnd : std::min(lineEnd, cursor + nearby);
+    const qsizetype cursor = cursorPosition();
+    const auto [from, to] = editing.surroundingWindow();
     const QPoint offset = viewport()->pos();
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
     case Qt::ImCursorRectangle:
-        return self->caretRect(cursor).translated(offset);
+        return caretRect(cursor).translated(offset);
     case Qt::ImAnchorRectangle:
-        return self->caretRect(anchor).translated(offset);
+        return caretRect(anchorPosition()).translated(offset);
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
         return int(cursor - from);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(anchor, from, to) - from);
+        return int(std::clamp(anchorPosition(), from, to) - from);
     case Qt::ImAbsolutePosition:
         return qlonglong(cursor);
     case Qt::ImSurroundingText:
-        return body().mid(from, to - from);
-    case Qt::ImTextBeforeCursor:
-        return body().mid(from, cursor - from);
-    case Qt::ImTextAfterCursor:
-        return body().mid(cursor, to - cursor);
+        return text().mid(from, to - from);
+    case Qt::ImTextBeforeCursor: {
+        const BodyModel::Range before = editing.beforeCursor();
+        return text().mid(before.from, before.to - before.from);
+    }
+    case Qt::ImTextAfterCursor: {
+        const BodyModel::Range after = editing.afterCursor();
+        return text().mid(after.from, after.to - after.from);
+    }
     case Qt::ImCurrentSelection:
-        return std::abs(cursor - anchor) < undoLimit ? selectedText() : QString();
+        return std::abs(cursor - anchorPosition()) < inputMethodSelectionLimit ? selectedText() : QString();
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImReadOnly:
@@ -1098,19 +1037,18 @@ void BodyEdit::mousePressEvent(QMouseEvent *event)
 {
     commitPreedit();
     const QPoint point = event->position().toPoint();
-    if (event->button() != Qt::LeftButton) {
-        if (event->button() == Qt::RightButton && !hasSelection())
-            moveCursor(positionAt(point), false);
+    // A right click leaves the cursor, as in Qt's box: what is typed after
+    // the menu goes where it was.
+    if (event->button() != Qt::LeftButton)
         return;
-    }
     unit = Unit::Characters;
     bool upstream = false;
     const qsizetype position = positionAt(point, &upstream);
     if (tripleClickTimer.isActive()
         && (point - tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
         unit = Unit::Lines;
-        firstUnit = lineAt(position);
-        select(firstUnit.first, firstUnit.second);
+        firstUnit = editing.segmentAt(position, BodyModel::Segment::Line);
+        select(firstUnit.from, firstUnit.to);
         tripleClickTimer.stop();
     } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && pressedOnSelection(point)) {
         // A press on the selected text may begin a drag of it.
@@ -1135,8 +1073,8 @@ void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
     tripleClickTimer.start(QApplication::doubleClickInterval(), this);
     unit = Unit::Words;
     bool onIt = false;
-    firstUnit = wordAt(characterAt(tripleClickPoint, &onIt));
-    select(firstUnit.first, firstUnit.second);
+    firstUnit = editing.wordAt(characterAt(tripleClickPoint, &onIt));
+    select(firstUnit.from, firstUnit.to);
     selecting = true;
 }
 
@@ -1155,7 +1093,7 @@ void BodyEdit::mouseMoveEvent(QMouseEvent *event)
     const QRect inside = viewport()->rect();
     if (point.y() < inside.top() || point.y() > inside.bottom()) {
         if (!dragScrollTimer.isActive())
-            dragScrollTimer.start(50, this);
+            dragScrollTimer.start(selectionScrollInterval, this);
     } else {
         dragScrollTimer.stop();
     }
@@ -1206,6 +1144,12 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         updateScrollBar();
         dropCaret = positionAt(dropPoint);
         viewport()->update();
+    } else if (event->timerId() == layoutAheadTimer.timerId()) {
+        // A piece per turn of the event loop: a key waits for one at most.
+        if (layout.layOutAbove(cursorRow()) || layout.layOutAbove(top))
+            updateScrollBar();
+        else
+            layoutAheadTimer.stop();
     } else if (event->timerId() == tripleClickTimer.timerId()) {
         tripleClickTimer.stop();
     } else {
@@ -1248,24 +1192,16 @@ void BodyEdit::offerSelection()
     if (!hasSelection() || !clipboard->supportsSelection())
         return;
     // The offer replaced is deleted by the clipboard unread: nothing to copy.
-    selectionOffer = new SelectionOffer(body(), std::min(cursor, anchor), std::max(cursor, anchor));
-    clipboard->setMimeData(selectionOffer, QClipboard::Selection);
-}
-
-void BodyEdit::settleSelectionOffer()
-{
-    if (!selectionOffer)
-        return;
-    if (!selectionOffer->settle())
-        QGuiApplication::clipboard()->clear(QClipboard::Selection);
-    selectionOffer = nullptr;
+    const BodyModel::Range selected = editing.selection();
+    clipboard->setMimeData(new SelectionOffer(text().span(selected.from, selected.to)), QClipboard::Selection);
 }
 
 bool BodyEdit::pressedOnSelection(QPoint point)
 {
     bool onIt = false;
     const qsizetype at = characterAt(point, &onIt);
-    return onIt && std::min(cursor, anchor) <= at && at < std::max(cursor, anchor);
+    const BodyModel::Range selected = editing.selection();
+    return onIt && selected.from <= at && at < selected.to;
 }
 
 void BodyEdit::startDrag()
@@ -1282,7 +1218,7 @@ void BodyEdit::startDrag()
         return;
     // Moved into another program: the text leaves this one.
     if (done == Qt::MoveAction && !droppedOnItself && hasSelection())
-        replace(std::min(cursor, anchor), std::max(cursor, anchor), {}, EditKind::Other);
+        replaceSelection({});
 }
 
 void BodyEdit::dragEnterEvent(QDragEnterEvent *event)
@@ -1305,7 +1241,7 @@ void BodyEdit::dragMoveEvent(QDragMoveEvent *event)
     const int edge = int(layout.rowHeight());
     if (dropPoint.y() < edge || dropPoint.y() >= viewport()->height() - edge) {
         if (!dropScrollTimer.isActive())
-            dropScrollTimer.start(100, this);
+            dropScrollTimer.start(dropScrollInterval, this);
     } else {
         dropScrollTimer.stop();
     }
@@ -1330,30 +1266,18 @@ void BodyEdit::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    BodyText::normalizeBreaks(text);
     if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
         // Moved within the box: one edit from the first place to the last,
         // so one undo puts it back; onto itself, nothing changes.
-        const qsizetype from = std::min(cursor, anchor);
-        const qsizetype to = std::max(cursor, anchor);
         droppedOnItself = true;
         event->acceptProposedAction();
-        if (from <= at && at <= to)
-            return;
-        const QString moved = body().mid(from, to - from);
-        if (at < from) {
-            replace(at, to, moved + body().mid(at, from - at), EditKind::Move);
-            select(at, at + moved.size());
-        } else {
-            replace(from, at, body().mid(to, at - to) + moved, EditKind::Move);
-            select(at - moved.size(), at);
-        }
-        setFocus(Qt::MouseFocusReason);
+        if (editing.moveSelectionTo(at))
+            setFocus(Qt::MouseFocusReason);
         return;
     }
     moveCursor(at, false);
-    replace(at, at, text, EditKind::Other);
-    select(at, at + text.size());
+    replaceSelection(text);
+    select(at, cursorPosition());
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
@@ -1364,7 +1288,7 @@ void BodyEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
-        at = viewport()->mapToGlobal(caretRect(cursor).bottomLeft());
+        at = viewport()->mapToGlobal(caretRect(cursorPosition()).bottomLeft());
     menu->popup(at);
 }
 
@@ -1386,9 +1310,9 @@ QMenu *BodyEdit::createContextMenu()
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboard && clipboard->hasText(),
         &BodyEdit::paste);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, hasSelection(),
-        [this] { eraseTo(cursor); });
+        [this] { eraseTo(cursorPosition()); });
     menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, !content.text().isEmpty(),
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, editing.size() > 0,
         &BodyEdit::selectAll);
     return menu;
 }

@@ -1,10 +1,12 @@
-// The body text box. It holds the body as one string and lays out only the
-// rows it shows, so a body of tens of megabytes, in a million lines or in
-// one, pastes about as fast as it is read and stays quick to type in.
+// The body text box, the view of a BodyModel: it paints, scrolls, and turns
+// keys, the mouse, drags and the input method into the model's edits. It
+// lays out only the rows it shows, so a body of tens of megabytes, in a
+// million lines or in one, pastes about as fast as it is read and stays
+// quick to type in.
 #pragma once
 
 #include "ui/body_layout.h"
-#include "ui/body_text.h"
+#include "ui/body_model.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -22,20 +24,18 @@ class QMimeData;
 
 namespace zorvik::ui {
 
-class SelectionOffer;
-
-class BodyEdit : public QAbstractScrollArea {
+class BodyEdit : public QAbstractScrollArea, private BodyModel::Listener {
     Q_OBJECT
 public:
-    // An insert of at least this many characters is not kept for undo: the
-    // history before it is dropped rather than held beside a second copy.
-    static constexpr qsizetype undoLimit = qsizetype(1) << 20;
+    // A selection at least this long is not handed to the input method.
+    static constexpr qsizetype inputMethodSelectionLimit = qsizetype(1) << 20;
 
     explicit BodyEdit(QWidget *parent = nullptr);
     ~BodyEdit() override;
 
-    // The body as typed, every line break a line feed.
-    const QString &body() const { return content.text(); }
+    // The body as typed, every line break a line feed; put together from
+    // its pieces, shared where it is one.
+    QString body() const { return editing.body(); }
     // Replaces the body; no undo.
     void setPlainText(const QString &text);
 
@@ -46,19 +46,25 @@ public:
     // Inserts `text` at the cursor, replacing the selection, as a paste does.
     void insertPlainText(const QString &text);
 
-    qsizetype cursorPosition() const { return cursor; }
-    qsizetype anchorPosition() const { return anchor; }
+    qsizetype cursorPosition() const { return editing.cursor(); }
+    qsizetype anchorPosition() const { return editing.anchor(); }
     void setCursorPosition(qsizetype position, bool keepAnchor = false);
     void setSelection(qsizetype anchorAt, qsizetype cursorAt);
-    bool hasSelection() const { return cursor != anchor; }
-    QString selectedText() const;
-    bool isUndoAvailable() const { return !undoStack.empty(); }
-    bool isRedoAvailable() const { return !redoStack.empty(); }
-    const BodyText &text() const { return content; }
+    bool hasSelection() const { return editing.hasSelection(); }
+    QString selectedText() const { return editing.selectedText(); }
+    bool isUndoAvailable() const { return editing.isUndoAvailable(); }
+    bool isRedoAvailable() const { return editing.isRedoAvailable(); }
+    const BodyText &text() const { return editing.text(); }
+    const BodyModel &model() const { return editing; }
+    // The rows, as far as they are laid out.
+    const BodyLayout &rows() const { return layout; }
+    // An edit by assistive technology, which leaves the user's cursor and
+    // selection where they were, shifted by the edit.
+    void replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text);
 
     // In viewport coordinates; for the input method and accessibility.
-    QRect characterRect(qsizetype position);
-    QRect caretRect(qsizetype position);
+    QRect characterRect(qsizetype position) const;
+    QRect caretRect(qsizetype position) const;
     qsizetype positionAt(QPoint point, bool *upstream = nullptr);
     void ensureVisible(qsizetype position);
     // The row on screen that holds `position`, as [start, end) of the body;
@@ -102,88 +108,83 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void insertFromMimeData(const QMimeData *source);
-    // A paste from the clipboard or the primary selection.
-    void pasteFrom(QClipboard::Mode mode);
-    // A move keeps its undo whatever its size: it holds no new text.
-    enum class EditKind { Typing, Erasing, Move, Other };
     // What a drag with the button held selects by: after a double click
     // whole words, after a triple click whole lines.
     enum class Unit { Characters, Words, Lines };
-    struct Edit {
-        qsizetype from;
-        QString removed;
-        QString inserted;
-        qsizetype cursorBefore;
-        qsizetype anchorBefore;
-        EditKind kind;
-    };
 
-    void replace(qsizetype from, qsizetype to, QString inserted, EditKind kind);
-    void apply(qsizetype from, qsizetype to, const QString &inserted);
+    void aboutToReplace(qsizetype from, qsizetype to) override;
+    void replaced(const BodyModel::Replacement &change) override;
+
+    void insertFromMimeData(const QMimeData *source);
+    // A paste from the clipboard or the primary selection.
+    void pasteFrom(QClipboard::Mode mode);
+    void replaceSelection(const QString &text, BodyModel::EditKind kind = BodyModel::EditKind::Other);
     void typeText(const QString &typed);
     void eraseTo(qsizetype position);
+    void eraseToLineEnd();
     void moveCursor(qsizetype position, bool keepAnchor, bool upstream = false);
     void select(qsizetype anchorAt, qsizetype cursorAt);
-    qsizetype outsidePair(qsizetype position, bool forward) const;
+    template <class Place> void placeCursor(Place place, bool upstream);
+    void cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore, bool upstreamBefore);
     bool handleKey(QKeyEvent *event);
-    qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
-    qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     void verticalMove(qsizetype rows, bool keepAnchor);
-    qsizetype rowStartOrEnd(bool end, bool *upstream);
-    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
-    std::pair<qsizetype, qsizetype> lineAt(qsizetype position) const;
+    qsizetype rowStartOrEnd(bool end);
     void extendByUnit(QPoint point);
     qsizetype characterAt(QPoint point, bool *onIt);
-    std::optional<BodyLayout::Row> rowAtHeight(int y);
+    std::optional<BodyLayout::Row> rowAtHeight(int y) const;
     bool pressedOnSelection(QPoint point);
     void startDrag();
-    qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream);
+    qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream) const;
     qreal cursorX();
-    QRect cell(qsizetype position, bool caret);
-    BodyLayout::Row cursorRow();
+    QRect cell(qsizetype position, bool caret) const;
+    BodyLayout::Row cursorRow() const;
     int visibleRows() const;
     int topMargin() const;
+    // The body position at the top of the view; kept through a relayout.
+    qsizetype topPosition() const;
+    template <class Relayout> void keepingTop(Relayout relayout);
+    void showPreedit(const QString &text);
+    template <class Edit> void keepingComposition(Edit edit);
     void updateScrollBar();
     void showCursorRow();
     void restartBlink();
     void offerSelection();
-    void settleSelectionOffer();
     void commitPreedit();
-    void notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted);
+    void notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted, bool hadSelection);
     QMenu *createContextMenu();
 
-    BodyText content;
-    BodyLayout layout;
-    qsizetype cursor = 0;
-    qsizetype anchor = 0;
+    BodyModel editing;
+    // Laid out lazily, also by const queries of the input method and
+    // assistive technology.
+    mutable BodyLayout layout;
     bool upstreamCursor = false; // at a wrap, shown at the end of the upper row
     qreal wantedX = -1;          // kept through Up and Down
-    BodyLayout::Row top;
+    mutable BodyLayout::Row top;
     int shownValue = 0; // of the scroll bar, for top
-    bool mergeTyping = false;
-    std::vector<Edit> undoStack;
-    std::vector<Edit> redoStack;
+    qsizetype topBeforeEdit = 0;
+    QString removedForAccessibility;
 
     int preeditCursor = 0;
     bool preeditCursorVisible = true;
     QList<QTextLayout::FormatRange> preeditFormats;
 
     QBasicTimer blinkTimer;
+    // Lays out, while the box is idle, the region above the cursor's or the
+    // top row's, which a move up would otherwise wait for.
+    QBasicTimer layoutAheadTimer;
     bool cursorShown = false;
     QBasicTimer tripleClickTimer;
     QPoint tripleClickPoint;
     QBasicTimer dragScrollTimer;
     bool selecting = false;
     Unit unit = Unit::Characters;
-    std::pair<qsizetype, qsizetype> firstUnit; // the word or line clicked
+    BodyModel::Range firstUnit; // the word or line clicked
     bool dragPending = false; // pressed in the selection, not yet moved
     QPoint pressPoint;
     bool droppedOnItself = false;
     qsizetype dropCaret = -1;
     QPoint dropPoint;
     QBasicTimer dropScrollTimer;
-    QPointer<SelectionOffer> selectionOffer;
 };
 
 } // namespace zorvik::ui

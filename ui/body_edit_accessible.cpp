@@ -3,16 +3,11 @@
 #include "ui/body_edit.h"
 
 #include <QAccessibleWidget>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace zorvik::ui {
 namespace {
-
-// Boundaries are looked for this far around an offset; no word, sentence
-// or grapheme is longer in any text a reader would ask about.
-constexpr qsizetype nearby = 4096;
 
 class BodyEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
@@ -72,9 +67,9 @@ public:
     {
         start = std::clamp(start, 0, characterCount());
         end = std::clamp(end, start, characterCount());
-        return box()->body().mid(start, end - start);
+        return box()->text().mid(start, end - start);
     }
-    int characterCount() const override { return int(box()->body().size()); }
+    int characterCount() const override { return int(box()->text().size()); }
     QRect characterRect(int offset) const override
     {
         const QRect inViewport = box()->characterRect(offset);
@@ -88,11 +83,20 @@ public:
         return int(box()->positionAt(inViewport));
     }
     void scrollToSubstring(int start, int) override { box()->ensureVisible(start); }
+    // The whole text is in the box's one font.
     QString attributes(int offset, int *start, int *end) const override
     {
         *start = 0;
         *end = std::max(offset, characterCount());
-        return {};
+        const QFont font = box()->font();
+        QString family = font.family();
+        for (const QChar special : {QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char(';'), QLatin1Char(',')})
+            family.replace(special, QLatin1Char('\\') + special);
+        QString shown = QStringLiteral("font-family:\"%1\";").arg(family);
+        const int points = int(font.pointSizeF());
+        if (points > 0)
+            shown += QStringLiteral("font-size:%1pt;").arg(points);
+        return shown;
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
@@ -121,11 +125,9 @@ public:
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
     void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString &text) override
-    {
-        box()->setSelection(start, end);
-        box()->insertPlainText(text);
-    }
+    // As in Qt's boxes, the user's cursor and selection stay where they
+    // were, shifted by the edit.
+    void replaceText(int start, int end, const QString &text) override { box()->replaceKeepingCursor(start, end, text); }
 
 private:
     struct Piece {
@@ -144,38 +146,20 @@ private:
 
     Piece pieceAt(int offset, QAccessible::TextBoundaryType type) const
     {
-        const BodyText &content = box()->text();
         offset = std::clamp(offset, 0, characterCount());
         if (type == QAccessible::NoBoundary)
             return {0, characterCount()};
-        const qsizetype line = content.lineOf(offset);
-        const qsizetype lineStart = content.lineStart(line);
-        const qsizetype lineEnd = content.lineEnd(line);
-        const qsizetype withBreak = line + 1 < content.lineCount() ? lineEnd + 1 : lineEnd;
-        if (type == QAccessible::ParagraphBoundary)
-            return {int(lineStart), int(withBreak)};
         if (type == QAccessible::LineBoundary) {
             const auto [rowStart, rowEnd] = box()->rowBounds(offset);
             return {int(rowStart), int(rowEnd)};
         }
-        if (offset == lineEnd)
-            return {int(lineEnd), int(withBreak)};
-        const qsizetype from = std::max(lineStart, qsizetype(offset) - nearby);
-        const qsizetype to = std::min(lineEnd, qsizetype(offset) + nearby);
-        const QString around = content.text().mid(from, to - from);
-        const auto kind = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
-                          : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                              : QTextBoundaryFinder::Sentence;
-        QTextBoundaryFinder finder(kind, around);
-        finder.setPosition(int(offset - from));
-        qsizetype start = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-        finder.setPosition(int(offset - from));
-        qsizetype end = finder.toNextBoundary();
-        if (start < 0)
-            start = 0;
-        if (end < 0)
-            end = around.size();
-        return {int(from + start), int(from + end)};
+        using Segment = BodyModel::Segment;
+        const Segment segment = type == QAccessible::CharBoundary        ? Segment::Character
+                                : type == QAccessible::WordBoundary      ? Segment::Word
+                                : type == QAccessible::ParagraphBoundary ? Segment::Line
+                                                                         : Segment::Sentence;
+        const BodyModel::Range range = box()->model().segmentAt(offset, segment);
+        return {int(range.from), int(range.to)};
     }
 };
 

@@ -186,28 +186,30 @@ qsizetype BodyLayout::displayLength(qsizetype line) const
 
 QString BodyLayout::displayText(qsizetype line, qsizetype from, qsizetype length) const
 {
-    const QStringView whole = text.lineView(line);
+    const qsizetype start = text.lineStart(line);
     if (line != preeditLine)
-        return whole.sliced(from, length).toString();
+        return text.mid(start + from, length);
     QString out;
     out.reserve(length);
     const qsizetype to = from + length;
-    const auto take = [&](QStringView part, qsizetype at) {
-        const qsizetype begin = std::max(from, at);
-        const qsizetype end = std::min(to, at + part.size());
-        if (begin < end)
-            out.append(part.sliced(begin - at, end - begin));
+    // The part of [from, to) that falls in [at, at + size) of the display.
+    const auto clip = [&](qsizetype at, qsizetype size) {
+        return std::pair{std::max(from, at), std::min(to, at + size)};
     };
-    take(whole.first(preeditOffset), 0);
-    take(preedit, preeditOffset);
-    take(whole.sliced(preeditOffset), preeditOffset + preedit.size());
+    if (const auto [begin, end] = clip(0, preeditOffset); begin < end)
+        out.append(text.mid(start + begin, end - begin));
+    if (const auto [begin, end] = clip(preeditOffset, preedit.size()); begin < end)
+        out.append(QStringView(preedit).sliced(begin - preeditOffset, end - begin));
+    const qsizetype after = preeditOffset + preedit.size();
+    if (const auto [begin, end] = clip(after, text.lineLength(line) - preeditOffset); begin < end)
+        out.append(text.mid(start + begin - preedit.size(), end - begin));
     return out;
 }
 
 Qt::LayoutDirection BodyLayout::direction(qsizetype line) const
 {
-    const QStringView whole = text.lineView(line);
-    return whole.first(std::min(whole.size(), directionScan)).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const QString first = text.mid(text.lineStart(line), std::min(text.lineLength(line), directionScan));
+    return first.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 QTextOption BodyLayout::option(qsizetype line, QTextOption::WrapMode mode) const
@@ -376,6 +378,7 @@ bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
                 piecesText.truncate(breaks.longGap + 2 * need);
             reach = piecesText.size() == lineLeft ? left : std::min(left, piecesText.size() - need);
         }
+        charactersLaidOut += piecesText.size();
         QTextLayout layout(piecesText, textFont, device);
         layout.setTextOption(
             option(line, anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere));
@@ -406,6 +409,13 @@ void BodyLayout::completeRegion(qsizetype line, qsizetype region)
 {
     while (extend(line, region)) {
     }
+}
+
+bool BodyLayout::layOutAbove(const Row &row)
+{
+    if (row.region <= 0 || row.line >= text.lineCount() || row.region >= regionCount(row.line))
+        return false;
+    return extend(row.line, row.region - 1);
 }
 
 void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)

@@ -82,6 +82,13 @@ public:
     // One row laid out for painting and hit testing, at x 0 and y 0.
     std::unique_ptr<QTextLayout> rowLayout(const Row &row, const QList<QTextLayout::FormatRange> &formats = {});
 
+    // Rows above the first of a region are the last of the region before,
+    // known only once that region is laid out whole. This lays out one piece
+    // of it; false when it is laid out whole already.
+    bool layOutAbove(const Row &row);
+    // Characters laid out so far, their lookahead included.
+    qint64 laidOut() const { return charactersLaidOut; }
+
     // Lines beyond these may be forgotten, to be laid out again if shown.
     void keepOnly(qsizetype firstLine, qsizetype lastLine);
 
@@ -138,6 +145,8 @@ private:
     std::unordered_map<qsizetype, Wraps> wraps;
     // Region starts found so far, by line; -1 where not yet looked for.
     mutable std::unordered_map<qsizetype, std::vector<qsizetype>> seams;
+
+    qint64 charactersLaidOut = 0;
 
     QString preedit;
     qsizetype preeditLine = -1;

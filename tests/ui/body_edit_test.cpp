@@ -47,7 +47,7 @@ private Q_SLOTS:
     void pasteOfBytesKeepsLeadingByteOrderMarks_data();
     void pasteOfBytesKeepsLeadingByteOrderMarks();
     void typingAndSmallPastesCanBeUndone();
-    void hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone();
+    void hugePasteIsUndoneAndRedoneAndTypingAfterItToo();
     void bodyInUtf8IsFramedAndConvertedOnce();
     void rowsWrapWhereQtWrapsTheLine_data();
     void rowsWrapWhereQtWrapsTheLine();
@@ -60,6 +60,10 @@ private Q_SLOTS:
     void cursorStandsWhereQtsOwnBoxShowsIt_data();
     void cursorStandsWhereQtsOwnBoxShowsIt();
     void inputMethodTextIsShownInPlaceAndTypedOnCommit();
+    void inputMethodCommitsAreUndoneAsInQtsOwnBox_data();
+    void inputMethodCommitsAreUndoneAsInQtsOwnBox();
+    void aRightClickLeavesTheCursorAsInQtsOwnBox();
+    void theInputMethodSeesWhatQtsOwnBoxShowsIt();
     void compositionIsShownWhereItIsComposed_data();
     void compositionIsShownWhereItIsComposed();
     void editsDuringCompositionKeepBodyAndRows_data();
@@ -74,9 +78,12 @@ private Q_SLOTS:
     void onlyAPressOnSelectedTextStartsADrag();
     void aResizeKeepsTheTopOfALongLine_data();
     void aResizeKeepsTheTopOfALongLine();
+    void movingUpIntoARegionWaitsForNoLayoutAfterAPause();
     void textDroppedFromElsewhereGoesWhereItIsDropped();
     void contextMenuOffersTheEditsInJapanese();
     void accessibilitySeesTheTextCursorAndSelection();
+    void accessibleEditsKeepTheUsersCursorAndSelection_data();
+    void accessibleEditsKeepTheUsersCursorAndSelection();
     void theEndOfAHugeBodyIsShownAndEditable_data();
     void theEndOfAHugeBodyIsShownAndEditable();
     void faceListIsSortedOnlyWhenFirstReadInTheUsualOrder();
@@ -294,24 +301,34 @@ void BodyEditTest::typingAndSmallPastesCanBeUndone()
     QVERIFY(!box.isRedoAvailable());
 }
 
-void BodyEditTest::hugePasteKeepsNoUndoCopyAndTypingAfterItCanBeUndone()
+// The history holds the pieces of the text, not copies: a paste of any size
+// is undone and redone, and the body stays one piece until it is typed in.
+void BodyEditTest::hugePasteIsUndoneAndRedoneAndTypingAfterItToo()
 {
     const QString line = QStringLiteral("0123456789abcdef\n");
-    const QString huge = line.repeated(BodyEdit::undoLimit / line.size() + 1);
-    QVERIFY(huge.size() >= BodyEdit::undoLimit);
+    const QString huge = line.repeated((qsizetype(1) << 20) / line.size() + 1);
+    QVERIFY(huge.size() >= qsizetype(1) << 20);
 
     BodyEdit box;
     prepare(box);
     QTest::keyClicks(&box, QStringLiteral("x"));
     paste(box, huge);
     QCOMPARE(box.body(), QStringLiteral("x") + huge);
-    QVERIFY(!box.isUndoAvailable());
+    QVERIFY(box.isUndoAvailable());
 
     QTest::keyClicks(&box, QStringLiteral("yz"));
-    QVERIFY(box.isUndoAvailable());
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.body(), QStringLiteral("x") + huge);
-    QVERIFY(!box.isUndoAvailable());
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.body(), QStringLiteral("x"));
+    QTest::keyClick(&box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box.body(), QStringLiteral("x") + huge);
+    QCOMPARE(box.text().lineCount(), huge.count(QLatin1Char('\n')) + 1);
+
+    box.selectAll();
+    paste(box, huge);
+    QCOMPARE(box.text().pieces().size(), std::size_t(1));
+    QVERIFY(box.body().isSharedWith(*box.text().pieces().front().buffer));
 }
 
 void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
@@ -374,7 +391,7 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
     layout.setWidth(width);
     layout.textChanged(content.replace(0, 0, text), 0);
     for (qsizetype line = 0; line < content.lineCount(); ++line) {
-        const QString whole = content.lineView(line).toString();
+        const QString whole = content.lineText(line);
         QList<qsizetype> regionStarts;
         const QList<qsizetype> rows = rowsOf(layout, line, &regionStarts);
         QCOMPARE(rows, qtRowsOf(whole, bodyFont(), width, regionStarts));
@@ -548,6 +565,18 @@ void BodyEditTest::keysMoveAndEditAsInQtsOwnBox_data()
     QTest::newRow("typing over a selection") << QStringLiteral("abcdef") << 1
                                              << KeyPresses{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
                                                            {Qt::Key_X, none}};
+    QTest::newRow("shift+down on the last row selects to the end")
+        << wrapped << int(wrapped.size()) - 4 << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_Down, shift}};
+    QTest::newRow("shift+up on the first row selects to the start") << wrapped << 3
+                                                                    << KeyPresses{{Qt::Key_Up, shift}};
+    QTest::newRow("shift+up and down in a box of one row")
+        << QStringLiteral("abc") << 1
+        << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, none}, {Qt::Key_Down, none}};
+    QTest::newRow("ctrl+K erases to the end of the line")
+        << wrapped << 4 << KeyPresses{{Qt::Key_K, control}, {Qt::Key_K, control}, {Qt::Key_Down, none},
+                                      {Qt::Key_K, control}};
+    QTest::newRow("ctrl+K with a selection erases from its anchor")
+        << wrapped << 10 << KeyPresses{{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_K, control}};
 }
 
 // The same keys in the same text at the same width leave Qt's QPlainTextEdit
@@ -662,6 +691,110 @@ void BodyEditTest::inputMethodTextIsShownInPlaceAndTypedOnCommit()
 
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.body(), QString::fromUtf8("a日本語b"));
+}
+
+void BodyEditTest::inputMethodCommitsAreUndoneAsInQtsOwnBox_data()
+{
+    // Each step: "commit TEXT", "compose TEXT", "replace START LENGTH TEXT",
+    // "select ANCHOR CURSOR" or "undo".
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("three conversions, one undo") << QString()
+                                                 << QStringList{QStringLiteral("commit 私は"),
+                                                                QStringLiteral("commit 日本語を"),
+                                                                QStringLiteral("commit 話します"),
+                                                                QStringLiteral("undo"), QStringLiteral("undo")};
+    QTest::newRow("typed text, then a commit") << QStringLiteral("abc")
+                                               << QStringList{QStringLiteral("commit あ"), QStringLiteral("undo"),
+                                                              QStringLiteral("undo")};
+    QTest::newRow("an undo while composing undoes the commit before")
+        << QString()
+        << QStringList{QStringLiteral("commit あい"), QStringLiteral("compose う"), QStringLiteral("undo"),
+                       QStringLiteral("commit う")};
+    QTest::newRow("a replacement around a selection")
+        << QStringLiteral("ABCDEF")
+        << QStringList{QStringLiteral("select 2 4"), QStringLiteral("replace -1 1 z"), QStringLiteral("undo")};
+    QTest::newRow("a replacement after a selection made backwards")
+        << QStringLiteral("ABCDEF")
+        << QStringList{QStringLiteral("select 4 1"), QStringLiteral("replace 1 1 z"), QStringLiteral("undo")};
+    QTest::newRow("a replacement reaching past the end replaces nothing")
+        << QStringLiteral("ABCDEF")
+        << QStringList{QStringLiteral("select 4 1"), QStringLiteral("replace 1 2 z"), QStringLiteral("undo")};
+}
+
+// The same input method events and undos leave Qt's QPlainTextEdit and the
+// box with the same text and cursor after every step.
+void BodyEditTest::inputMethodCommitsAreUndoneAsInQtsOwnBox()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, start, int(start.size()));
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QString &what = words.first();
+        for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
+            if (what == QLatin1String("undo")) {
+                QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            } else if (what == QLatin1String("select")) {
+                if (edit == &box)
+                    box.setSelection(words[1].toInt(), words[2].toInt());
+                else
+                    placeCursor(qts, words[1].toInt(), words[2].toInt());
+            } else {
+                QInputMethodEvent event(what == QLatin1String("compose") ? words[1] : QString(), {});
+                if (what == QLatin1String("commit"))
+                    event.setCommitString(words[1]);
+                else if (what == QLatin1String("replace"))
+                    event.setCommitString(words[3], words[1].toInt(), words[2].toInt());
+                QCoreApplication::sendEvent(edit, &event);
+            }
+        }
+        QVERIFY2(box.body() == lineFeeds(qts.document()->toRawText()),
+                 qPrintable(step + QStringLiteral(": ") + box.body() + QStringLiteral(" against Qt's ")
+                            + qts.document()->toRawText()));
+        // An undo puts back the selection the edit replaced, where Qt's box
+        // leaves the cursor after the text it restores.
+        if (what != QLatin1String("undo"))
+            QVERIFY2(box.cursorPosition() == qts.textCursor().position(), qPrintable(step + QStringLiteral(": cursor")));
+    }
+}
+
+void BodyEditTest::aRightClickLeavesTheCursorAsInQtsOwnBox()
+{
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, QStringLiteral("alpha beta gamma"), 2);
+    const QPoint at = box.characterRect(12).center();
+    QTest::mouseClick(box.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseClick(qts.viewport(), Qt::RightButton, {}, at);
+    QCOMPARE(box.cursorPosition(), qts.textCursor().position());
+    QCOMPARE(box.cursorPosition(), 2);
+    QTest::keyClicks(&box, QStringLiteral("x"));
+    QCOMPARE(box.body(), QStringLiteral("alxpha beta gamma"));
+}
+
+// The text around the cursor, the hints and the selection, as Qt's box
+// answers the input method; before and after the cursor reach past its line.
+void BodyEditTest::theInputMethodSeesWhatQtsOwnBoxShowsIt()
+{
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, QStringLiteral("first line\nsecond\nthird"), 14);
+    box.setSelection(12, 14);
+    placeCursor(qts, 12, 14);
+    for (const Qt::InputMethodQuery query : {Qt::ImSurroundingText, Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor,
+                                             Qt::ImCursorPosition, Qt::ImAnchorPosition, Qt::ImCurrentSelection}) {
+        const QVariant ours = box.inputMethodQuery(query);
+        const QVariant theirs = qts.inputMethodQuery(query);
+        if (theirs.typeId() == QMetaType::QString)
+            QCOMPARE(ours.toString(), lineFeeds(theirs.toString()));
+        else
+            QCOMPARE(ours.toInt(), theirs.toInt());
+    }
+    QCOMPARE(box.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("first line\nsec"));
+    QVERIFY(box.inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine);
 }
 
 void BodyEditTest::compositionIsShownWhereItIsComposed_data()
@@ -945,6 +1078,53 @@ void BodyEditTest::aResizeKeepsTheTopOfALongLine()
     QCOMPARE(box.positionAt(QPoint(0, 5)), qsizetype(0));
 }
 
+// The rows above a region are laid out while the box is idle: Shift+Up from
+// the end of a long line just edited, after a pause, lays out next to
+// nothing, and selects what it selects when pressed at once.
+void BodyEditTest::movingUpIntoARegionWaitsForNoLayoutAfterAPause()
+{
+    const QString words = QStringLiteral("日本語のテキスト Zorvik xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy");
+    QString line;
+    while (line.size() < 3 * BodyLayout::regionSize + 40)
+        line += words;
+    // Well before where the last region can begin.
+    const qsizetype above = 3 * BodyLayout::regionSize - 512;
+    QList<qsizetype> atOnce;
+    for (const bool pause : {false, true}) {
+        BodyEdit box;
+        box.setFont(bodyFont());
+        box.resize(170, 40);
+        prepare(box, line);
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_A);
+        if (pause) {
+            // Until a wait passes without any layout.
+            qint64 seen = -1;
+            const auto settled = [&] {
+                const qint64 earlier = std::exchange(seen, box.rows().laidOut());
+                return earlier == seen;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        }
+        const qint64 before = box.rows().laidOut();
+        QList<qsizetype> cursors;
+        for (int key = 0; key < 400 && box.cursorPosition() > above; ++key) {
+            QTest::keyClick(&box, Qt::Key_Up, Qt::ShiftModifier);
+            cursors << box.cursorPosition();
+        }
+        QVERIFY(box.cursorPosition() <= above);
+        QCOMPARE(box.anchorPosition(), qsizetype(line.size() + 1));
+        if (!pause) {
+            QVERIFY(box.rows().laidOut() - before >= BodyLayout::regionSize / 2);
+            atOnce = cursors;
+        } else {
+            QVERIFY2(box.rows().laidOut() - before < BodyLayout::regionSize / 8,
+                     QByteArray::number(box.rows().laidOut() - before));
+            QCOMPARE(cursors, atOnce);
+        }
+    }
+}
+
 void BodyEditTest::textDroppedFromElsewhereGoesWhereItIsDropped()
 {
     BodyEdit box;
@@ -1029,6 +1209,67 @@ void BodyEditTest::accessibilitySeesTheTextCursorAndSelection()
     QCOMPARE(text->offsetAtPoint(rect.center()), 4);
     shown->editableTextInterface()->insertText(8, QStringLiteral("and "));
     QCOMPARE(box.body(), QStringLiteral("one two\nand three"));
+}
+
+void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection_data()
+{
+    QTest::addColumn<QString>("edit"); // insert, delete or replace
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("an insert before the selection") << QStringLiteral("insert") << 0 << 0 << QStringLiteral("xy")
+                                                     << QStringLiteral("xyone two\nthree");
+    QTest::newRow("an insert after it") << QStringLiteral("insert") << 10 << 10 << QStringLiteral("xy")
+                                        << QStringLiteral("one two\nthxyree");
+    QTest::newRow("a delete before it") << QStringLiteral("delete") << 0 << 2 << QString()
+                                        << QStringLiteral("e two\nthree");
+    QTest::newRow("a delete over its anchor") << QStringLiteral("delete") << 3 << 5 << QString()
+                                              << QStringLiteral("onewo\nthree");
+    QTest::newRow("a replace after it") << QStringLiteral("replace") << 8 << 13 << QStringLiteral("3")
+                                        << QStringLiteral("one two\n3");
+}
+
+// Qt's boxes edit for assistive technology with a cursor of their own: the
+// user's cursor and selection ("two", 4 to 7) stay, shifted by the edit,
+// and the edit is undone in one step.
+void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(QString, body);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    const QString original = QStringLiteral("one two\nthree");
+    prepareSideBySide(box, qts, original, 0);
+    box.setSelection(4, 7);
+    placeCursor(qts, 4, 7);
+    for (QWidget *widget : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
+        QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(widget)->editableTextInterface();
+        QVERIFY(editable);
+        if (edit == QLatin1String("insert"))
+            editable->insertText(start, text);
+        else if (edit == QLatin1String("delete"))
+            editable->deleteText(start, end);
+        else
+            editable->replaceText(start, end, text);
+    }
+    QCOMPARE(box.body(), body);
+    QCOMPARE(box.body(), lineFeeds(qts.document()->toRawText()));
+    QCOMPARE(box.cursorPosition(), qts.textCursor().position());
+    QCOMPARE(box.anchorPosition(), qts.textCursor().anchor());
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.body(), original);
+    QCOMPARE(box.selectedText(), QStringLiteral("two"));
+
+    int from = 0;
+    int to = 0;
+    const QString attributes = QAccessible::queryAccessibleInterface(&box)->textInterface()->attributes(2, &from, &to);
+    QVERIFY2(attributes.contains(QStringLiteral("font-family:")) && attributes.contains(QStringLiteral("font-size:")),
+             qPrintable(attributes));
+    QCOMPARE(box.inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine, int(Qt::ImhMultiLine));
 }
 
 void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable_data()

@@ -1,0 +1,156 @@
+// What the body box edits, without the widget: the text and its lines, the
+// cursor and the selection, the edits with their undo and redo, and every
+// rule of where a position stands (characters, words, lines and the text an
+// input method sees). The view, the input method and assistive technology
+// all ask it, so each rule is written once and tested without a window.
+#pragma once
+
+#include "ui/body_text.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace zorvik::ui {
+
+class BodyModel {
+public:
+    // Boundaries are looked for this far around a position; no word,
+    // sentence or character is longer in any text a reader would ask about.
+    static constexpr qsizetype boundaryReach = 4096;
+    // The input method sees this much of the text on each side of the
+    // cursor: the whole line where it is short, a piece of it where long.
+    static constexpr qsizetype surroundingReach = 1024;
+
+    // How an edit joins the step before it in the history: typed text and
+    // erased text merge into one step each, as in Qt's text boxes; a
+    // moved selection keeps its undo whatever its size, holding no new text.
+    enum class EditKind { Typing, Erasing, Commit, Move, Other };
+    enum class Unit { Character, Word };
+    enum class Segment { Character, Word, Sentence, Line };
+
+    struct Range {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        friend bool operator==(const Range &, const Range &) = default;
+    };
+
+    // One change of the text as its listener sees it.
+    struct Replacement {
+        qsizetype from;
+        qsizetype removedLength;
+        qsizetype insertedLength;
+        BodyText::Change lines;
+        bool hadSelection; // before the change
+    };
+
+    // Told of every change of the text, before and after it.
+    class Listener {
+    public:
+        virtual void aboutToReplace(qsizetype from, qsizetype to) = 0;
+        virtual void replaced(const Replacement &change) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    explicit BodyModel(Listener *listener = nullptr) : listener(listener) {}
+
+    const BodyText &text() const { return content; }
+    // The whole body, shared where it is one piece.
+    QString body() const { return content.toString(); }
+    qsizetype size() const { return content.size(); }
+
+    qsizetype cursor() const { return cursorAt; }
+    qsizetype anchor() const { return anchorAt; }
+    bool hasSelection() const { return cursorAt != anchorAt; }
+    Range selection() const { return {std::min(cursorAt, anchorAt), std::max(cursorAt, anchorAt)}; }
+    QString selectedText() const;
+
+    // Positions are clamped to the text and never split a surrogate pair.
+    void setCursor(qsizetype position, bool keepAnchor = false);
+    void select(qsizetype anchorAt, qsizetype cursorAt);
+
+    // --- edits; each puts the cursor after what it inserted -------------
+    // Replaces the body and forgets the history.
+    void setText(const QString &text);
+    // Line breaks in `inserted` are normalized (BodyText::normalizeBreaks).
+    void replace(qsizetype from, qsizetype to, QString inserted, EditKind kind);
+    void replaceSelection(const QString &inserted, EditKind kind = EditKind::Other);
+    // Typed text replaces the selection; typing merges into one step until
+    // the cursor is moved or something else is done.
+    void type(const QString &typed);
+    // Erases the selection, or from the cursor to `position`.
+    void eraseTo(qsizetype position);
+    // An input method's commit: the selection goes, then `replacementLength`
+    // characters from `replacementStart` (relative to the cursor) give way
+    // to `commit`, all one step of its own. A place outside the text is
+    // not taken: the cursor stands for it.
+    void commitInput(const QString &commit, qsizetype replacementStart = 0, qsizetype replacementLength = 0);
+    // An edit by assistive technology: the user's cursor and selection stay,
+    // shifted by the edit.
+    void replaceKeepingCursor(qsizetype from, qsizetype to, const QString &inserted);
+    // Moves the selected text to `position` in one step and selects it
+    // there; onto itself it does nothing and returns false.
+    bool moveSelectionTo(qsizetype position);
+
+    bool isUndoAvailable() const { return !undoSteps.empty(); }
+    bool isRedoAvailable() const { return !redoSteps.empty(); }
+    bool undo();
+    bool redo();
+    // The next typing or erasing starts a step of its own.
+    void endMerging() { merging = false; }
+
+    // --- where positions stand --------------------------------------------
+    qsizetype outsidePair(qsizetype position, bool forward) const;
+    // The next or previous place a cursor may stand, by grapheme or by
+    // word as Qt's text layout moves; across a line break by one.
+    qsizetype nextPosition(qsizetype position, Unit unit) const;
+    qsizetype previousPosition(qsizetype position, Unit unit) const;
+    // Back by one code point, as a backspace erases.
+    qsizetype previousCodePoint(qsizetype position) const;
+    // The segment that holds the character at `position`; at the end of a
+    // line, its break (empty at the end of the text).
+    Range segmentAt(qsizetype position, Segment segment) const;
+    // The word a double click takes: none at a line's end.
+    Range wordAt(qsizetype position) const;
+    // Where Ctrl+K erases to from `position`: the end of its line.
+    qsizetype endOfLineToErase(qsizetype position) const;
+    // The text the input method sees around the cursor, within its line.
+    Range surroundingWindow() const;
+    // Before and after the cursor, across lines.
+    Range beforeCursor() const;
+    Range afterCursor() const;
+
+private:
+    // Undo holds the pieces of the text, never a copy of it.
+    struct Edit {
+        qsizetype from;
+        BodyText::Span removed;
+        BodyText::Span inserted;
+        qsizetype cursorBefore;
+        qsizetype anchorBefore;
+        qsizetype cursorAfter;
+        qsizetype anchorAfter;
+        EditKind kind;
+    };
+
+    void change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+                qsizetype anchorAfter, EditKind kind);
+    void record(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+                qsizetype anchorAfter, EditKind kind);
+    void apply(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
+               qsizetype anchorAfter);
+    Range boundaries(qsizetype position, Segment segment) const;
+
+    BodyText content;
+    Listener *listener;
+    qsizetype cursorAt = 0;
+    qsizetype anchorAt = 0;
+    bool merging = false;
+    std::vector<Edit> undoSteps;
+    std::vector<Edit> redoSteps;
+};
+
+} // namespace zorvik::ui
