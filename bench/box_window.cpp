@@ -11,8 +11,9 @@
 // the box's size, and the scroll bar's slider and the viewport in root
 // coordinates.
 #include "ui/body_edit.h"
-#include "ui/fonts.h"
-#include "ui/twips.h"
+#include "desktop/fonts.h"
+#include "desktop/program_look.h"
+#include "desktop/twips.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -1,0 +1,165 @@
+#include "desktop/twips.h"
+
+#include "desktop/x11_frame.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace zorvik::ui {
+namespace {
+
+constexpr char knownFrameProperty[] = "zorvik_known_frame";
+constexpr char watcherName[] = "zorvik_frame_watcher";
+
+// Runs a window's latest geometry rule again when its frame turns out other
+// than the one the rule ran with, until the rule has run with the frame that
+// the window manager states. After that the window is the user's to move, and
+// a later change of frame (say, on maximizing) leaves it where it is.
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget *window, std::function<void()> apply) : QObject(window), target(window)
+    {
+        setObjectName(QLatin1String(watcherName));
+        window->installEventFilter(this);
+        replace(std::move(apply));
+    }
+
+    void replace(std::function<void()> apply)
+    {
+        usedFrame = frameTwips(target);
+        rule = std::move(apply);
+        rule();
+        settled = false;
+        check();
+    }
+
+    void check()
+    {
+        if (settled || !target->isVisible())
+            return;
+        const QMargins now = frameTwips(target);
+        if (now != usedFrame) {
+            usedFrame = now;
+            rule();
+        }
+        settled = statedFrame(target).has_value();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Expose:
+            if (watched == target)
+                check();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *target;
+    std::function<void()> rule;
+    QMargins usedFrame;
+    bool settled = false;
+};
+
+FrameWatcher *watcherOf(const QWidget *window)
+{
+    // FrameWatcher has no meta-object of its own, so it is found by name.
+    return static_cast<FrameWatcher *>(
+        window->findChild<QObject *>(QLatin1String(watcherName), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+QRect px(const QRect &twips) { return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())); }
+
+QMargins frameTwips(const QWidget *window)
+{
+    // The window manager counts the display's pixels, which are Qt's only at
+    // a scale of 1.
+    std::optional<QMargins> margins;
+    if (const std::optional<QMargins> stated = statedFrame(window)) {
+        const qreal ratio = window->devicePixelRatio();
+        const auto toTwips = [ratio](int devicePixels) { return qRound(devicePixels * twipsPerPixel / ratio); };
+        margins = QMargins(toTwips(stated->left()), toTwips(stated->top()), toTwips(stated->right()),
+                           toTwips(stated->bottom()));
+    } else if (const QWindow *handle = window->windowHandle()) {
+        const QMargins qt = handle->frameMargins();
+        margins = QMargins(twips(qt.left()), twips(qt.top()), twips(qt.right()), twips(qt.bottom()));
+    }
+    // Qt may forget the frame while a window is unmapped; the last one seen on
+    // it is the best guess for its next showing.
+    if (margins && !margins->isNull()) {
+        const_cast<QWidget *>(window)->setProperty(knownFrameProperty, QVariant::fromValue(*margins));
+        return *margins;
+    }
+    return window->property(knownFrameProperty).value<QMargins>();
+}
+
+OuterGeometry outerGeometry(const QWidget *window)
+{
+    const QMargins frame = frameTwips(window);
+    // A hidden window's position is the corner that was asked for, the frame's.
+    if (!window->isVisible())
+        return {twips(window->x()), twips(window->y()), twips(window->width()) + frame.left() + frame.right(),
+                twips(window->height()) + frame.top() + frame.bottom()};
+    const QRect client = window->geometry();
+    return {twips(client.x()) - frame.left(), twips(client.y()) - frame.top(),
+            twips(client.width()) + frame.left() + frame.right(),
+            twips(client.height()) + frame.top() + frame.bottom()};
+}
+
+void moveOuter(QWidget *window, int left, int top)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // Before the window exists Qt asks the window manager to put the
+        // frame's corner here (north-west gravity).
+        window->move(px(left), px(top));
+        return;
+    }
+    const QMargins frame = frameTwips(window);
+    window->setGeometry(QRect(QPoint(px(left + frame.left()), px(top + frame.top())), window->size()));
+}
+
+void setOuterWidth(QWidget *window, int width)
+{
+    const QMargins frame = frameTwips(window);
+    window->setFixedWidth(std::max(1, px(width - frame.left() - frame.right())));
+}
+
+void applyWithFrame(QWidget *window, std::function<void()> apply)
+{
+    static const bool watching = (watchStatedFrames([](QWidget *framed) {
+                                      if (FrameWatcher *watcher = watcherOf(framed))
+                                          watcher->check();
+                                  }),
+                                  true);
+    Q_UNUSED(watching);
+    if (FrameWatcher *watcher = watcherOf(window))
+        watcher->replace(std::move(apply));
+    else
+        new FrameWatcher(window, std::move(apply));
+}
+
+int screenHeight(const QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? twips(screen->geometry().height()) : 0;
+}
+
+} // namespace zorvik::ui
