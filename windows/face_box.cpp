@@ -1,7 +1,7 @@
 #include "windows/face_box.h"
 
 #include "desktop/fonts.h"
-#include "windows/controls.h"
+#include "windows/typed_combo_box.h"
 
 namespace zorvik::ui {
 

@@ -1,6 +1,8 @@
 #include "windows/motion_dialog.h"
 
-#include "windows/controls.h"
+#include "windows/control_table.h"
+#include "windows/accessibility.h"
+#include "windows/typed_combo_box.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 

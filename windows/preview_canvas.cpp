@@ -1,7 +1,8 @@
 #include "windows/preview_canvas.h"
 
 #include "windows/animation_clock.h"
-#include "windows/controls.h"
+#include "windows/focus_ring.h"
+#include "windows/qt_colors.h"
 #include "desktop/fonts.h"
 
 #include <QFontMetrics>

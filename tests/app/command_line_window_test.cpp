@@ -4,7 +4,6 @@
 
 #include "app/command_line.h"
 #include "windows/color_dialog.h"
-#include "windows/controls.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
 

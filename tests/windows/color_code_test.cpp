@@ -2,7 +2,7 @@
 // the mixer as slider moves do, a text that is no code changes nothing and
 // says so in place, and both are reached by their keys.
 #include "windows/color_dialog.h"
-#include "windows/controls.h"
+#include "windows/picture_box.h"
 
 #include "window_test_support.h"
 

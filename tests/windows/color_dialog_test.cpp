@@ -2,7 +2,9 @@
 
 #include "core/color.h"
 #include "windows/color_dialog.h"
-#include "windows/controls.h"
+#include "windows/picture_box.h"
+#include "windows/color_button.h"
+#include "windows/qt_colors.h"
 #include "windows/main_window.h"
 #include "desktop/twips.h"
 

@@ -2,7 +2,10 @@
 
 #include "core/motion.h"
 #include "core/placement.h"
-#include "windows/controls.h"
+#include "windows/check_box.h"
+#include "windows/picture_box.h"
+#include "windows/color_button.h"
+#include "windows/qt_colors.h"
 #include "desktop/fonts.h"
 #include "windows/main_window.h"
 #include "desktop/twips.h"

@@ -2,7 +2,7 @@
 // real make-tag path: the text box, the make-tag button, the clipboard.
 #include "window_test_support.h"
 
-#include "windows/controls.h"
+#include "windows/check_box.h"
 #include "windows/main_window.h"
 
 #include <QMimeData>
