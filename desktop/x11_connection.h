@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,18 @@ inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
         found = known.insert(key, reply->atom);
     }
     return *found;
+}
+
+// What a native event filter is given, as the X11 event `Event` when it is
+// one of type `type`; null for anything else. The top bit of an event's type
+// only marks one that another client sent.
+template <class Event>
+const Event *eventOfType(const QByteArray &eventType, void *message, std::uint8_t type)
+{
+    if (eventType != "xcb_generic_event_t")
+        return nullptr;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    return (event->response_type & 0x7F) == type ? static_cast<const Event *>(message) : nullptr;
 }
 
 } // namespace zorvik::ui::x11

@@ -1,6 +1,5 @@
-// What only X11 offers a window: the frame as the window manager states it,
-// and the properties that keep a tool window out of the task bar. Elsewhere
-// these answer nothing and do nothing.
+// The frame as the window manager states it, which only X11 offers.
+// Elsewhere it is never known.
 #pragma once
 
 #include <QMargins>
@@ -20,10 +19,5 @@ std::optional<QMargins> statedFrame(const QWidget *window);
 // Calls `changed` with the window whenever the window manager states its
 // frame anew; Qt passes that on as no event of its own.
 void watchStatedFrames(std::function<void(QWidget *window)> changed);
-
-// For a dialog about to be shown: keeps it out of the task bar and, where its
-// title is empty, leaves the title bar empty (Qt would show the program's
-// name).
-void prepareToolWindow(QWidget *window);
 
 } // namespace zorvik::ui

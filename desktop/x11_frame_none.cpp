@@ -6,6 +6,4 @@ std::optional<QMargins> statedFrame(const QWidget *) { return std::nullopt; }
 
 void watchStatedFrames(std::function<void(QWidget *)>) {}
 
-void prepareToolWindow(QWidget *) {}
-
 } // namespace zorvik::ui

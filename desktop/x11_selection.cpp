@@ -42,12 +42,9 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType != "xcb_generic_event_t")
+        const auto *notify = x11::eventOfType<xcb_selection_notify_event_t>(eventType, message, XCB_SELECTION_NOTIFY);
+        if (!notify)
             return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
-            return false;
-        const auto *notify = static_cast<const xcb_selection_notify_event_t *>(message);
         if (notify->requestor != requestorWindow)
             return false;
         saved = notify->property != XCB_ATOM_NONE;

@@ -10,6 +10,7 @@
 #include "windows/qt_colors.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
+#include "desktop/window_geometry.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

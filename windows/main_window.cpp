@@ -13,7 +13,7 @@
 #include "windows/face_box.h"
 #include "desktop/icon.h"
 #include "desktop/twips.h"
-#include "desktop/x11_frame.h"
+#include "desktop/window_geometry.h"
 
 #include <QAction>
 #include <QCloseEvent>

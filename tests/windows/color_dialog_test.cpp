@@ -7,6 +7,7 @@
 #include "windows/qt_colors.h"
 #include "windows/main_window.h"
 #include "desktop/twips.h"
+#include "desktop/window_geometry.h"
 
 #include <QFrame>
 #include <QLabel>

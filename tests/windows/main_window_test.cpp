@@ -9,6 +9,7 @@
 #include "desktop/fonts.h"
 #include "windows/main_window.h"
 #include "desktop/twips.h"
+#include "desktop/window_geometry.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,13 @@
-#include "desktop/twips.h"
+#include "desktop/window_geometry.h"
 
+#include "desktop/twips.h"
 #include "desktop/x11_frame.h"
+#include "desktop/x11_tool_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,18 +18,31 @@
 namespace zorvik::ui {
 namespace {
 
-constexpr char knownFrameProperty[] = "zorvik_known_frame";
-constexpr char watcherName[] = "zorvik_frame_watcher";
+// Qt may forget the frame while a window is unmapped; the last one seen on
+// it is the best guess for its next showing.
+QHash<const QWidget *, QMargins> &lastFrames()
+{
+    static QHash<const QWidget *, QMargins> frames;
+    return frames;
+}
+
+void remember(const QWidget *window, const QMargins &frame)
+{
+    QHash<const QWidget *, QMargins> &frames = lastFrames();
+    if (!frames.contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { lastFrames().remove(window); });
+    frames.insert(window, frame);
+}
 
 // Runs a window's latest geometry rule again when its frame turns out other
 // than the one the rule ran with, until the rule has run with the frame that
 // the window manager states. After that the window is the user's to move, and
 // a later change of frame (say, on maximizing) leaves it where it is.
 class FrameWatcher : public QObject {
+    Q_OBJECT
 public:
     FrameWatcher(QWidget *window, std::function<void()> apply) : QObject(window), target(window)
     {
-        setObjectName(QLatin1String(watcherName));
         window->installEventFilter(this);
         replace(std::move(apply));
     }
@@ -79,14 +94,10 @@ private:
 
 FrameWatcher *watcherOf(const QWidget *window)
 {
-    // FrameWatcher has no meta-object of its own, so it is found by name.
-    return static_cast<FrameWatcher *>(
-        window->findChild<QObject *>(QLatin1String(watcherName), Qt::FindDirectChildrenOnly));
+    return window->findChild<FrameWatcher *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
-
-QRect px(const QRect &twips) { return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())); }
 
 QMargins frameTwips(const QWidget *window)
 {
@@ -102,13 +113,11 @@ QMargins frameTwips(const QWidget *window)
         const QMargins qt = handle->frameMargins();
         margins = QMargins(twips(qt.left()), twips(qt.top()), twips(qt.right()), twips(qt.bottom()));
     }
-    // Qt may forget the frame while a window is unmapped; the last one seen on
-    // it is the best guess for its next showing.
     if (margins && !margins->isNull()) {
-        const_cast<QWidget *>(window)->setProperty(knownFrameProperty, QVariant::fromValue(*margins));
+        remember(window, *margins);
         return *margins;
     }
-    return window->property(knownFrameProperty).value<QMargins>();
+    return lastFrames().value(window);
 }
 
 OuterGeometry outerGeometry(const QWidget *window)
@@ -156,6 +165,8 @@ void applyWithFrame(QWidget *window, std::function<void()> apply)
         new FrameWatcher(window, std::move(apply));
 }
 
+void prepareToolWindow(QWidget *window) { setToolWindowProperties(window); }
+
 int screenHeight(const QWidget *window)
 {
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -163,3 +174,5 @@ int screenHeight(const QWidget *window)
 }
 
 } // namespace zorvik::ui
+
+#include "window_geometry.moc"
