@@ -10,13 +10,6 @@ namespace zorvik::ui {
 // it first would leave it empty for a moment, and a clipboard manager fills
 // an empty clipboard with the entry it saved last: the tag could lose to an
 // older one.
-void putOnClipboard(const QString &text)
-{
-    auto *data = new QMimeData;
-    data->setText(text);
-    QGuiApplication::clipboard()->setMimeData(data);
-}
-
 void putOnClipboard(const QByteArray &utf8)
 {
     auto *data = new QMimeData;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zorvik::ui {
 namespace {
@@ -34,22 +35,21 @@ void remember(const QWidget *window, const QMargins &frame)
     frames.insert(window, frame);
 }
 
-// Runs a window's latest geometry rule again when its frame turns out other
-// than the one the rule ran with, until the rule has run with the frame that
+// Runs a window's latest geometry rules (one for each part that sets one)
+// again when its frame turns out other than the one they ran with, until
+// they have run with the frame that
 // the window manager states. After that the window is the user's to move, and
 // a later change of frame (say, on maximizing) leaves it where it is.
 class FrameWatcher : public QObject {
     Q_OBJECT
 public:
-    FrameWatcher(QWidget *window, std::function<void()> apply) : QObject(window), target(window)
-    {
-        window->installEventFilter(this);
-        replace(std::move(apply));
-    }
+    explicit FrameWatcher(QWidget *window) : QObject(window), target(window) { window->installEventFilter(this); }
 
-    void replace(std::function<void()> apply)
+    void replace(const QObject *owner, std::function<void()> apply)
     {
         usedFrame = frameTwips(target);
+        const auto same = std::find_if(rules.begin(), rules.end(), [owner](const Rule &rule) { return rule.owner == owner; });
+        std::function<void()> &rule = same != rules.end() ? same->apply : rules.emplace_back(Rule{owner, {}}).apply;
         rule = std::move(apply);
         rule();
         settled = false;
@@ -63,7 +63,8 @@ public:
         const QMargins now = frameTwips(target);
         if (now != usedFrame) {
             usedFrame = now;
-            rule();
+            for (const Rule &rule : rules)
+                rule.apply();
         }
         settled = statedFrame(target).has_value();
     }
@@ -86,8 +87,13 @@ protected:
     }
 
 private:
+    struct Rule {
+        const QObject *owner; // only told apart, never used
+        std::function<void()> apply;
+    };
+
     QWidget *target;
-    std::function<void()> rule;
+    std::vector<Rule> rules;
     QMargins usedFrame;
     bool settled = false;
 };
@@ -151,7 +157,7 @@ void setOuterWidth(QWidget *window, int width)
     window->setFixedWidth(std::max(1, px(width - frame.left() - frame.right())));
 }
 
-void applyWithFrame(QWidget *window, std::function<void()> apply)
+void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()> apply)
 {
     static const bool watching = (watchStatedFrames([](QWidget *framed) {
                                       if (FrameWatcher *watcher = watcherOf(framed))
@@ -159,10 +165,10 @@ void applyWithFrame(QWidget *window, std::function<void()> apply)
                                   }),
                                   true);
     Q_UNUSED(watching);
-    if (FrameWatcher *watcher = watcherOf(window))
-        watcher->replace(std::move(apply));
-    else
-        new FrameWatcher(window, std::move(apply));
+    FrameWatcher *watcher = watcherOf(window);
+    if (!watcher)
+        watcher = new FrameWatcher(window);
+    watcher->replace(owner, std::move(apply));
 }
 
 void prepareToolWindow(QWidget *window) { setToolWindowProperties(window); }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace zorvik::ui {
@@ -31,7 +32,8 @@ void setOuterWidth(QWidget *window, int width);
 // Runs `apply` now, and once more when the frame becomes known (or changes)
 // after the window is shown, so that geometry computed from the outer size
 // comes out right once the window manager has framed the window.
-void applyWithFrame(QWidget *window, std::function<void()> apply);
+// Each `owner` keeps one rule for the window: its latest.
+void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()> apply);
 
 // For a dialog about to be shown: keeps it out of the task bar and, where its
 // title is empty, leaves the title bar empty (Qt would show the program's

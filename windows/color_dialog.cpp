@@ -145,10 +145,7 @@ void ColorDialog::createControls()
     connect(okButton, &QPushButton::clicked, this, &ColorDialog::accept);
     connect(noColorButton, &QPushButton::clicked, this, &ColorDialog::chooseNoColor);
     connect(makeColorButton, &QPushButton::clicked, this, &ColorDialog::showMixer);
-    connect(mixerResetButton, &QPushButton::clicked, this, [this] {
-        showCompactForm();
-        resetMixer();
-    });
+    connect(mixerResetButton, &QPushButton::clicked, this, &ColorDialog::resetControls);
     for (QScrollBar *slider : sliders)
         connect(slider, &QScrollBar::valueChanged, this, &ColorDialog::updateMixer);
     connect(useMixedButton, &QPushButton::clicked, this, &ColorDialog::useMixedColor);
@@ -184,11 +181,19 @@ void ColorDialog::setFormWidth(int width)
 
 void ColorDialog::refitWidth() { setOuterWidth(this, currentWidth); }
 
+void ColorDialog::setChosen(const QColor &color)
+{
+    colors.chosen = color;
+    chosenColor->setFill(color);
+}
+
+QString ColorDialog::mixedCode() const { return QString::fromStdString(swatch_hex(colors.mixed)); }
+
 void ColorDialog::showCompactForm()
 {
     setFormWidth(compactWidth);
     setCompactControlsEnabled(true);
-    chosenColor->setFill(Qt::black);
+    setChosen(Qt::black);
 }
 
 void ColorDialog::setCompactControlsEnabled(bool enabled)
@@ -206,14 +211,18 @@ void ColorDialog::resetMixer()
     updateMixer();
 }
 
-void ColorDialog::prepareOpening()
+void ColorDialog::setVisible(bool visible)
 {
-    // The compact form must not open with its OK disabled; after a compact use
-    // the chosen-colour box keeps what it showed.
-    if (currentWidth == mixingWidth)
-        showCompactForm();
-    else
-        setFormWidth(compactWidth);
+    if (visible && isHidden()) {
+        // The compact form must not open with its OK disabled; after a compact
+        // use the chosen-colour box keeps what it showed.
+        if (currentWidth == mixingWidth)
+            showCompactForm();
+        else
+            setFormWidth(compactWidth);
+        applyWithFrame(this, this, [this] { refitWidth(); });
+    }
+    QWidget::setVisible(visible);
 }
 
 void ColorDialog::resetControls()
@@ -230,13 +239,13 @@ void ColorDialog::updateMixer()
     componentStrips[0]->setFill(toQColor(pack_color(r, 0, 0)));
     componentStrips[1]->setFill(toQColor(pack_color(0, g, 0)));
     componentStrips[2]->setFill(toQColor(pack_color(0, 0, b)));
-    mixedHex = QString::fromStdString(mix_hex(r, g, b));
-    preview->setFill(toQColor(pack_color(r, g, b)));
+    colors.mixed = pack_color(r, g, b);
+    preview->setFill(toQColor(colors.mixed));
     if (codeEdit) {
         // A code being typed that reads as this colour is left as typed: the
         // box is inside its own key handling then.
-        if (!codeEdit->hasFocus() || read_color_code(codeEdit->text().toStdString()) != mixedHex.toStdString())
-            codeEdit->setText(QLatin1Char('#') + mixedHex);
+        if (!codeEdit->hasFocus() || read_color_code(codeEdit->text().toStdString()) != swatch_hex(colors.mixed))
+            codeEdit->setText(QLatin1Char('#') + mixedCode());
         showCodeNote({}, {});
     }
 }
@@ -244,13 +253,13 @@ void ColorDialog::updateMixer()
 void ColorDialog::chooseSwatch(int index)
 {
     const ColorValue fill = zorvik::palette[std::size_t(index)].fill;
-    chosenColor->setFill(toQColor(fill));
+    setChosen(toQColor(fill));
     Q_EMIT colorChosen(QString::fromStdString(swatch_hex(fill)));
 }
 
 void ColorDialog::accept()
 {
-    Q_EMIT buttonColorChosen(chosenColor->fill());
+    Q_EMIT buttonColorChosen(colors.chosen);
     leave(Exit::Ok);
 }
 
@@ -264,13 +273,13 @@ void ColorDialog::showMixer()
 {
     setFormWidth(mixingWidth);
     setCompactControlsEnabled(false);
-    chosenColor->setFill(buttonFaceColor());
+    setChosen(buttonFaceColor());
 }
 
 void ColorDialog::useMixedColor()
 {
-    Q_EMIT colorChosen(mixedHex);
-    Q_EMIT buttonColorChosen(preview->fill());
+    Q_EMIT colorChosen(mixedCode());
+    Q_EMIT buttonColorChosen(toQColor(colors.mixed));
     leave(Exit::UseMixed);
 }
 
@@ -295,7 +304,7 @@ void ColorDialog::createCodeControls()
     // Both stand outside the dialog's Tab ring, which keeps its order; their
     // keys reach them from anywhere in the dialog.
     codeEdit->setFocusPolicy(Qt::ClickFocus);
-    codeEdit->setText(QLatin1Char('#') + mixedHex);
+    codeEdit->setText(QLatin1Char('#') + mixedCode());
     codeEdit->setAccessibleDescription(codeEdit->toolTip());
     pickButton->setFocusPolicy(Qt::NoFocus);
     pickButton->setAccessibleDescription(pickButton->toolTip());
@@ -346,19 +355,19 @@ void ColorDialog::takeTypedCode(bool finished)
 {
     const QString text = codeEdit->text();
     const std::optional<std::string> code = read_color_code(text.toStdString());
-    if (code && *code == mixedHex.toStdString()) {
+    const QString mixed = mixedCode();
+    if (code && *code == swatch_hex(colors.mixed)) {
         // Taken: once the typing is done the box shows the code as the mixer
         // writes it, after the box has finished with the key.
-        if (finished && text != QLatin1Char('#') + mixedHex)
-            QMetaObject::invokeMethod(this, [this] { codeEdit->setText(QLatin1Char('#') + mixedHex); },
+        if (finished && text != QLatin1Char('#') + mixed)
+            QMetaObject::invokeMethod(this, [this] { codeEdit->setText(QLatin1Char('#') + mixedCode()); },
                                       Qt::QueuedConnection);
         return;
     }
     // While typing, only a whole six-digit code is taken: a '#' and three
     // digits may be the start of one.
     if (code && (finished || text.trimmed().size() >= 6)) {
-        const unsigned value = QString::fromStdString(*code).toUInt(nullptr, 16);
-        setMixer(QColor(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF)));
+        setMixer(toQColor(*read_color_value(*code)));
         if (finished)
             takeTypedCode(true);
     } else if (finished) {

@@ -2,6 +2,8 @@
 // reports what the user chose; the main window applies it.
 #pragma once
 
+#include "core/color.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -34,13 +36,10 @@ public:
     ~ColorDialog() override;
 
     int formWidth() const { return currentWidth; }
-    // Fits the outer width again, once the window manager's frame is known.
-    void refitWidth();
 
-    // What every opening does before the dialog is placed and shown: the
-    // compact width, and after a use of the mixer the compact form's usable
-    // controls and black chosen-colour box.
-    void prepareOpening();
+    // Every showing opens the compact width, and after a use of the mixer the
+    // compact form's usable controls and black chosen-colour box.
+    void setVisible(bool visible) override;
 
     // The main window's Reset: the compact form, the sliders at 255 (the
     // mixer follows) and a black chosen-colour box. The dialog stays hidden.
@@ -62,6 +61,10 @@ private:
     void createControls();
     void setTabOrders();
     void setFormWidth(int width);
+    // Fits the outer width again, once the window manager's frame is known.
+    void refitWidth();
+    void setChosen(const QColor &color);
+    QString mixedCode() const;
     void showCompactForm();
     // OK, "色の作成≫" and "選んだ色": usable in the compact form only.
     void setCompactControlsEnabled(bool enabled);
@@ -102,8 +105,12 @@ private:
     QToolButton *pickButton = nullptr;
     ScreenColorPicker *picker = nullptr;
 
-    // The colour code of the mixer's current colour, six characters.
-    QString mixedHex;
+    // What the chosen-colour box and the mixer's preview show.
+    struct Colors {
+        QColor chosen = Qt::black;
+        ColorValue mixed = pack_color(255, 255, 255);
+    };
+    Colors colors;
     // Outer width in twips, kept so that it can be fitted again.
     int currentWidth = compactWidth;
 };

@@ -70,7 +70,7 @@ MainWindow::MainWindow(QWidget *parent)
     setTabOrders();
     createPreviewAction();
     colorButton->setFocus();
-    applyWithFrame(this, [this] {
+    applyWithFrame(this, this, [this] {
         const WindowPlace start = start_place(screenHeight(this), outerGeometry(this).height);
         moveOuter(this, start.left, start.top);
     });
@@ -148,22 +148,14 @@ MotionDialog &MainWindow::ensureMotionDialog()
     return *ownedMotionDialog;
 }
 
-void MainWindow::chooseColor()
-{
-    ColorDialog &dialog = ensureColorDialog();
-    dialog.prepareOpening();
-    openDialog(&dialog);
-}
+void MainWindow::chooseColor() { openDialog(&ensureColorDialog()); }
 
 void MainWindow::chooseMotion() { openDialog(&ensureMotionDialog()); }
 
 void MainWindow::openDialog(QWidget *dialog)
 {
     const OuterGeometry self = outerGeometry(this);
-    auto *color = qobject_cast<ColorDialog *>(dialog);
-    applyWithFrame(dialog, [dialog, color, self] {
-        if (color)
-            color->refitWidth();
+    applyWithFrame(dialog, this, [dialog, self] {
         const WindowPlace where = dialog_place(self.left, self.top, outerGeometry(dialog).height);
         moveOuter(dialog, where.left, where.top);
     });
@@ -354,7 +346,7 @@ void MainWindow::togglePreview()
     }
     PreviewWindow *preview = ownedPreview.get();
     const OuterGeometry self = outerGeometry(this);
-    applyWithFrame(preview, [preview, self] {
+    applyWithFrame(preview, this, [preview, self] {
         const WindowPlace where =
             preview_place(self.left, self.top, std::max(self.width, ColorDialog::mixingWidth), self.height,
                           outerGeometry(preview).height);

@@ -45,8 +45,8 @@ private Q_SLOTS:
     void mixerFollowsTheSliders_data();
     void mixerFollowsTheSliders();
     void makeWidensAndResetNarrowsKeepingTheMixerUsable();
-    void prepareOpeningRestoresTheCompactFormOnlyAfterMixing_data();
-    void prepareOpeningRestoresTheCompactFormOnlyAfterMixing();
+    void showingRestoresTheCompactFormOnlyAfterMixing_data();
+    void showingRestoresTheCompactFormOnlyAfterMixing();
     void resetControlsRestoresTheStateOfANewDialog();
     void closeBoxReportsOnlyThatItWasLeftAndResetsNothing();
     void enterAndEscapePressNoButton_data();
@@ -140,15 +140,12 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-// Shown on its own and fitted to its frame, as the main window does once the
-// window manager has framed it.
+// Shown on its own; the dialog fits itself to its frame once the window
+// manager has framed it.
 bool showAlone(ColorDialog &dialog)
 {
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog))
-        return false;
-    dialog.refitWidth();
-    return true;
+    return QTest::qWaitForWindowExposed(&dialog);
 }
 
 // The mixer's code, as "この色にする" reports it. Leaving hides the dialog, so
@@ -651,9 +648,9 @@ void ColorDialogTest::makeWidensAndResetNarrowsKeepingTheMixerUsable()
     QCOMPARE(mixedCode(dialog), QStringLiteral("FFFFFF"));
 }
 
-void ColorDialogTest::prepareOpeningRestoresTheCompactFormOnlyAfterMixing_data() { openingRows(); }
+void ColorDialogTest::showingRestoresTheCompactFormOnlyAfterMixing_data() { openingRows(); }
 
-void ColorDialogTest::prepareOpeningRestoresTheCompactFormOnlyAfterMixing()
+void ColorDialogTest::showingRestoresTheCompactFormOnlyAfterMixing()
 {
     QFETCH(QString, way);
     QFETCH(QColor, box);
@@ -664,12 +661,12 @@ void ColorDialogTest::prepareOpeningRestoresTheCompactFormOnlyAfterMixing()
     QVERIFY(dialog.isHidden());
 
     {
+        // Opening reports nothing.
         Reports reports(dialog);
-        dialog.prepareOpening();
         QVERIFY(dialog.isHidden());
+        dialog.show();
         QVERIFY(reports.log().isEmpty());
     }
-    dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.formWidth(), ColorDialog::compactWidth);
     QCOMPARE(outerGeometry(&dialog).width, 2280);
