@@ -75,6 +75,8 @@ private Q_SLOTS:
 
 namespace {
 
+using test::colorButton;
+
 // The dialog's controls, by object name.
 template <class T>
 T *part(const ColorDialog &dialog, const char *name)
@@ -146,6 +148,15 @@ bool showAlone(ColorDialog &dialog)
 {
     dialog.show();
     return QTest::qWaitForWindowExposed(&dialog);
+}
+
+// Shown on its own with the mixer open, as many tests begin.
+bool showMixing(ColorDialog &dialog)
+{
+    if (!showAlone(dialog))
+        return false;
+    QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
+    return true;
 }
 
 // The mixer's code, as "この色にする" reports it. Leaving hides the dialog, so
@@ -267,7 +278,6 @@ void expectCompactForm(const ColorDialog &dialog)
 }
 
 // The main window's side.
-ColorButton *colorButton(const MainWindow &window) { return test::child<ColorButton>(&window, "colorButton"); }
 QColor colorButtonFace(const MainWindow &window) { return colorButton(window)->face(); }
 // "No colour" is a state of the button, not a face that looks like none.
 bool colorButtonHasNoColor(const MainWindow &window) { return !colorButton(window)->color(); }
@@ -489,8 +499,7 @@ void ColorDialogTest::swatchesFollowThePaletteAndReportTheirCodeAtOnce()
 void ColorDialogTest::separatorIsTwoPixelsOfWindowText()
 {
     ColorDialog dialog;
-    QVERIFY(showAlone(dialog));
-    QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
+    QVERIFY(showMixing(dialog));
     const int x = px(2265);
     QCOMPARE(separator(dialog)->geometry(), QRect(x, px(60), 2, px(1665) - px(60)));
 
@@ -762,8 +771,7 @@ void ColorDialogTest::enterAndEscapePressNoButton()
 void ColorDialogTest::slidersStepByOneOnArrowsAndTenInTheTrough()
 {
     ColorDialog dialog;
-    QVERIFY(showAlone(dialog));
-    QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
+    QVERIFY(showMixing(dialog));
     for (std::size_t index = 0; index < 3; ++index) {
         QScrollBar *slider = ::slider(dialog, index);
         QCOMPARE(slider->orientation(), Qt::Horizontal);
@@ -812,8 +820,7 @@ void ColorDialogTest::sliderKeysFollowThePlatformScrollBar()
     QFETCH(int, expected);
     for (std::size_t index = 0; index < 3; ++index) {
         ColorDialog dialog;
-        QVERIFY(showAlone(dialog));
-        QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
+        QVERIFY(showMixing(dialog));
         QScrollBar *slider = ::slider(dialog, index);
         slider->setValue(100);
         slider->setFocus();
@@ -836,8 +843,7 @@ void ColorDialogTest::noChangeEventWhileTheThumbIsDragged()
     // drop on a second.
     for (const bool seeTheCodeDuringTheDrag : {true, false}) {
         ColorDialog dialog;
-        QVERIFY(showAlone(dialog));
-        QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
+        QVERIFY(showMixing(dialog));
         QScrollBar *slider = ::slider(dialog, 1);
         slider->setValue(100);
         QCOMPARE(mixedCode(dialog), QStringLiteral("FF64FF"));

@@ -63,17 +63,18 @@ private Q_SLOTS:
 
 namespace {
 
-ColorButton *colorButton(const MainWindow &w) { return test::child<ColorButton>(&w, "colorButton"); }
-CheckBox *boldButton(const MainWindow &w) { return test::child<CheckBox>(&w, "boldButton"); }
-CheckBox *italicButton(const MainWindow &w) { return test::child<CheckBox>(&w, "italicButton"); }
-CheckBox *underlineButton(const MainWindow &w) { return test::child<CheckBox>(&w, "underlineButton"); }
-QComboBox *faceBox(const MainWindow &w) { return test::child<QComboBox>(&w, "faceBox"); }
-QComboBox *sizeBox(const MainWindow &w) { return test::child<QComboBox>(&w, "sizeBox"); }
-QPushButton *makeTagButton(const MainWindow &w) { return test::child<QPushButton>(&w, "makeTagButton"); }
-ui::BodyEdit *bodyEdit(const MainWindow &w) { return test::child<ui::BodyEdit>(&w, "bodyEdit"); }
-QPushButton *motionButton(const MainWindow &w) { return test::child<QPushButton>(&w, "motionButton"); }
-CheckBox *lineBreakBox(const MainWindow &w) { return test::child<CheckBox>(&w, "lineBreakBox"); }
-QPushButton *resetButton(const MainWindow &w) { return test::child<QPushButton>(&w, "resetButton"); }
+using test::colorButton;
+using test::boldButton;
+using test::italicButton;
+using test::underlineButton;
+using test::faceBox;
+using test::sizeBox;
+using test::makeTagButton;
+using test::bodyEdit;
+using test::motionButton;
+using test::lineBreakBox;
+using test::resetButton;
+
 
 QList<CheckBox *> checks(const MainWindow &w)
 {

@@ -24,6 +24,11 @@ using zorvik::test::utf8;
 
 namespace {
 
+using test::makeTagButton;
+using test::bodyEdit;
+using test::motionButton;
+using test::resetButton;
+
 QRadioButton *blinkOption(const MotionDialog &d) { return test::child<QRadioButton>(&d, "blinkOption"); }
 QRadioButton *marqueeOption(const MotionDialog &d) { return test::child<QRadioButton>(&d, "marqueeOption"); }
 QPushButton *okButton(const MotionDialog &d) { return test::child<QPushButton>(&d, "okButton"); }
@@ -35,10 +40,6 @@ QLabel *widthLabel(const MotionDialog &d) { return test::child<QLabel>(&d, "widt
 QLineEdit *widthEdit(const MotionDialog &d) { return test::child<QLineEdit>(&d, "widthEdit"); }
 QLabel *percentLabel(const MotionDialog &d) { return test::child<QLabel>(&d, "percentLabel"); }
 
-QPushButton *motionButton(const MainWindow &w) { return test::child<QPushButton>(&w, "motionButton"); }
-QPushButton *makeTagButton(const MainWindow &w) { return test::child<QPushButton>(&w, "makeTagButton"); }
-ui::BodyEdit *bodyEdit(const MainWindow &w) { return test::child<ui::BodyEdit>(&w, "bodyEdit"); }
-QPushButton *resetButton(const MainWindow &w) { return test::child<QPushButton>(&w, "resetButton"); }
 
 // What the user can see of the dialog's inputs. The enabled flags follow the
 // order the dialog switches them in: directionBox, behaviourBox, speedLabel,
@@ -208,6 +209,26 @@ void typeTexts(const MotionDialog &dialog, const Inputs &texts)
     typeText(behaviourBox(dialog)->lineEdit(), texts.behaviour);
     typeText(speedEdit(dialog), texts.speed);
     typeText(widthEdit(dialog), texts.width);
+}
+
+// The marquee chosen and its texts typed, as many tests begin.
+void chooseTypedMarquee(MotionDialog &dialog)
+{
+    clickOption(marqueeOption(dialog));
+    typeTexts(dialog, typedMarquee());
+}
+
+// The main window shown and its motion dialog opened on a typed marquee; null,
+// with a warning, where it did not open.
+MotionDialog *openTypedMarquee(MainWindow &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    MotionDialog *dialog = openMotion(window);
+    if (dialog)
+        chooseTypedMarquee(*dialog);
+    return dialog;
 }
 
 // The seven fragments in the order make_tag places them in.
@@ -470,8 +491,7 @@ void MotionDialogTest::okReportsWhatTheControlsHoldThenLeavesAndHides()
     Reports reports(dialog);
     QVERIFY(showAlone(dialog));
     if (typeMarqueeFirst) {
-        clickOption(marqueeOption(dialog));
-        typeTexts(dialog, typedMarquee());
+        chooseTypedMarquee(dialog);
     }
     clickAll(dialog, clicks);
     const Inputs before = inputsOf(dialog);
@@ -491,8 +511,7 @@ void MotionDialogTest::closeBoxReportsOnlyThatTheDialogWasLeft()
     MotionDialog dialog;
     Reports reports(dialog);
     QVERIFY(showAlone(dialog));
-    clickOption(marqueeOption(dialog));
-    typeTexts(dialog, typedMarquee());
+    chooseTypedMarquee(dialog);
 
     QVERIFY(dialog.close());
     QCOMPARE(reports.order, QStringList{QStringLiteral("left(CloseBox)")});
@@ -523,8 +542,7 @@ void MotionDialogTest::resetControlsLeavesTheWidthBoxAsTheLastOptionLeftIt()
     Reports reports(dialog);
     if (used) {
         QVERIFY(showAlone(dialog));
-        clickOption(marqueeOption(dialog));
-        typeTexts(dialog, typedMarquee());
+        chooseTypedMarquee(dialog);
         clickAll(dialog, clicks);
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
@@ -658,11 +676,8 @@ void MotionDialogTest::okNamesTheEffectAndTheNextTagCarriesIt()
 void MotionDialogTest::okHidesAndKeepsSelectionsAndTexts()
 {
     MainWindow window;
-    QVERIFY(showMain(window));
-    MotionDialog *dialog = openMotion(window);
+    MotionDialog *dialog = openTypedMarquee(window);
     QVERIFY(dialog);
-    clickOption(marqueeOption(*dialog));
-    typeTexts(*dialog, typedMarquee());
     QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
 
     QVERIFY(!dialog->isVisible());
@@ -700,11 +715,8 @@ void MotionDialogTest::okWithNeitherOptionEmptiesFragmentsAndKeepsTheCaption()
 void MotionDialogTest::blinkAfterMarqueeKeepsTheTypedTexts()
 {
     MainWindow window;
-    QVERIFY(showMain(window));
-    MotionDialog *dialog = openMotion(window);
+    MotionDialog *dialog = openTypedMarquee(window);
     QVERIFY(dialog);
-    clickOption(marqueeOption(*dialog));
-    typeTexts(*dialog, typedMarquee());
 
     clickOption(blinkOption(*dialog));
     QCOMPARE(inputsOf(*dialog), with(true, false, allOff, typedMarquee()));
@@ -786,11 +798,8 @@ void MotionDialogTest::resetLeavesTheWidthBoxAsTheLastOptionLeftIt()
     QFETCH(Clicks, clicks);
     QFETCH(bool, widthEnabled);
     MainWindow window;
-    QVERIFY(showMain(window));
-    MotionDialog *dialog = openMotion(window);
+    MotionDialog *dialog = openTypedMarquee(window);
     QVERIFY(dialog);
-    clickOption(marqueeOption(*dialog));
-    typeTexts(*dialog, typedMarquee());
     clickAll(*dialog, clicks);
     QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
 

@@ -27,11 +27,12 @@ private Q_SLOTS:
 
 namespace {
 
+using test::makeTagButton;
+using test::bodyEdit;
+
 // UTF-16 text with code units QStringLiteral cannot hold (NUL, lone surrogates).
 QString units(std::u16string text) { return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())); }
 
-ui::BodyEdit *bodyEdit(const MainWindow &window) { return test::child<ui::BodyEdit>(&window, "bodyEdit"); }
-QPushButton *makeTagButton(const MainWindow &window) { return test::child<QPushButton>(&window, "makeTagButton"); }
 
 } // namespace
 

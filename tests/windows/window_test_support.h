@@ -1,9 +1,13 @@
-// Shared by the window tests: the program's style, controls found by name,
-// and the clipboard.
+// Shared by the window tests: the program's style, controls found by name
+// (the main window's among them), and the clipboard.
 #pragma once
 
 #include "desktop/fonts.h"
 #include "desktop/program_look.h"
+#include "ui/body_edit.h"
+#include "windows/check_box.h"
+#include "windows/color_button.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +40,19 @@ T *child(const QWidget *window, const char *name)
     }
     return found;
 }
+
+// The main window's controls.
+inline ui::ColorButton *colorButton(const ui::MainWindow &w) { return child<ui::ColorButton>(&w, "colorButton"); }
+inline ui::CheckBox *boldButton(const ui::MainWindow &w) { return child<ui::CheckBox>(&w, "boldButton"); }
+inline ui::CheckBox *italicButton(const ui::MainWindow &w) { return child<ui::CheckBox>(&w, "italicButton"); }
+inline ui::CheckBox *underlineButton(const ui::MainWindow &w) { return child<ui::CheckBox>(&w, "underlineButton"); }
+inline ui::CheckBox *lineBreakBox(const ui::MainWindow &w) { return child<ui::CheckBox>(&w, "lineBreakBox"); }
+inline QComboBox *faceBox(const ui::MainWindow &w) { return child<QComboBox>(&w, "faceBox"); }
+inline QComboBox *sizeBox(const ui::MainWindow &w) { return child<QComboBox>(&w, "sizeBox"); }
+inline ui::BodyEdit *bodyEdit(const ui::MainWindow &w) { return child<ui::BodyEdit>(&w, "bodyEdit"); }
+inline QPushButton *makeTagButton(const ui::MainWindow &w) { return child<QPushButton>(&w, "makeTagButton"); }
+inline QPushButton *motionButton(const ui::MainWindow &w) { return child<QPushButton>(&w, "motionButton"); }
+inline QPushButton *resetButton(const ui::MainWindow &w) { return child<QPushButton>(&w, "resetButton"); }
 
 // The object names of the controls the focus visits from the focused one on,
 // `steps` presses of Tab (or Shift+Tab) long. An editable combo box counts
