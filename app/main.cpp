@@ -1,13 +1,12 @@
 #include "app/command_line.h"
 #include "app/end_signals.h"
+#include "app/start.h"
 #include "desktop/clipboard.h"
 #include "desktop/clipboard_keeper.h"
-#include "desktop/fonts.h"
-#include "desktop/program_look.h"
 #include "desktop/language.h"
-#include "windows/main_window.h"
-#include "app/start.h"
+#include "desktop/program_look.h"
 #include "desktop/x11_selection.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QSessionManager>

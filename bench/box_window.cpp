@@ -10,10 +10,10 @@
 // bottom right, the length of the row that holds P (the top one if P < 0),
 // the box's size, and the scroll bar's slider and the viewport in root
 // coordinates.
-#include "ui/body_edit.h"
 #include "desktop/fonts.h"
 #include "desktop/program_look.h"
 #include "desktop/twips.h"
+#include "ui/body_edit.h"
 
 #include <QApplication>
 #include <QJsonArray>

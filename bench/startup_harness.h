@@ -4,9 +4,8 @@
 // clock in nanoseconds and its peak resident memory in KiB, then exits.
 #pragma once
 
-#include "desktop/fonts.h"
-#include "desktop/program_look.h"
 #include "app/start.h"
+#include "desktop/program_look.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,15 +2,15 @@
 
 #include "core/color.h"
 #include "desktop/color_names.h"
-#include "windows/color_picker.h"
-#include "windows/control_table.h"
-#include "windows/accessibility.h"
-#include "windows/picture_box.h"
-#include "windows/component_slider.h"
-#include "windows/qt_colors.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
+#include "windows/accessibility.h"
+#include "windows/color_picker.h"
+#include "windows/component_slider.h"
+#include "windows/control_table.h"
+#include "windows/picture_box.h"
+#include "windows/qt_colors.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

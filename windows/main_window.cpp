@@ -2,18 +2,18 @@
 
 #include "core/color.h"
 #include "core/placement.h"
-#include "ui/body_edit.h"
 #include "desktop/clipboard.h"
-#include "windows/control_table.h"
-#include "windows/accessibility.h"
-#include "windows/typed_combo_box.h"
-#include "windows/check_box.h"
-#include "windows/color_button.h"
 #include "desktop/fonts.h"
-#include "windows/face_box.h"
 #include "desktop/icon.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
+#include "ui/body_edit.h"
+#include "windows/accessibility.h"
+#include "windows/check_box.h"
+#include "windows/color_button.h"
+#include "windows/control_table.h"
+#include "windows/face_box.h"
+#include "windows/typed_combo_box.h"
 
 #include <QAction>
 #include <QCloseEvent>

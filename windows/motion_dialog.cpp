@@ -1,10 +1,10 @@
 #include "windows/motion_dialog.h"
 
-#include "windows/control_table.h"
-#include "windows/accessibility.h"
-#include "windows/typed_combo_box.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
+#include "windows/accessibility.h"
+#include "windows/control_table.h"
+#include "windows/typed_combo_box.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "windows/preview_canvas.h"
 
+#include "desktop/fonts.h"
 #include "windows/animation_clock.h"
 #include "windows/focus_ring.h"
 #include "windows/qt_colors.h"
-#include "desktop/fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

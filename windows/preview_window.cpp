@@ -1,8 +1,8 @@
 #include "windows/preview_window.h"
 
 #include "core/preview.h"
-#include "windows/animation_clock.h"
 #include "desktop/fonts.h"
+#include "windows/animation_clock.h"
 #include "windows/preview_canvas.h"
 
 #include <QPlainTextEdit>

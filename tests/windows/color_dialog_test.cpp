@@ -1,13 +1,13 @@
 #include "window_test_support.h"
 
 #include "core/color.h"
-#include "windows/color_dialog.h"
-#include "windows/picture_box.h"
-#include "windows/color_button.h"
-#include "windows/qt_colors.h"
-#include "windows/main_window.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
+#include "windows/color_button.h"
+#include "windows/color_dialog.h"
+#include "windows/main_window.h"
+#include "windows/picture_box.h"
+#include "windows/qt_colors.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,16 +3,16 @@
 // every control, swatches that can be pressed by a screen reader.
 #include "window_test_support.h"
 
-#include "ui/body_edit.h"
-#include "windows/color_dialog.h"
 #include "desktop/color_names.h"
-#include "windows/picture_box.h"
-#include "windows/color_button.h"
-#include "windows/qt_colors.h"
 #include "desktop/language.h"
+#include "desktop/twips.h"
+#include "ui/body_edit.h"
+#include "windows/color_button.h"
+#include "windows/color_dialog.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
-#include "desktop/twips.h"
+#include "windows/picture_box.h"
+#include "windows/qt_colors.h"
 
 #include <QAccessible>
 #include <QAbstractItemView>

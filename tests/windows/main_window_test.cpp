@@ -2,14 +2,14 @@
 
 #include "core/motion.h"
 #include "core/placement.h"
-#include "windows/check_box.h"
-#include "windows/picture_box.h"
-#include "windows/color_button.h"
-#include "windows/qt_colors.h"
 #include "desktop/fonts.h"
-#include "windows/main_window.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
+#include "windows/check_box.h"
+#include "windows/color_button.h"
+#include "windows/main_window.h"
+#include "windows/picture_box.h"
+#include "windows/qt_colors.h"
 
 #include <QComboBox>
 #include <QLabel>

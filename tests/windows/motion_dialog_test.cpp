@@ -2,9 +2,9 @@
 
 #include "core/motion.h"
 #include "core/tag.h"
+#include "desktop/twips.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
-#include "desktop/twips.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
