@@ -1,44 +1,16 @@
 #include "app/command_line.h"
 
 #include "core/color.h"
+#include "core/line_breaks.h"
 #include "core/motion.h"
+#include "core/utf8.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 
 namespace zorvik::command_line {
 namespace {
-
-enum class Takes { nothing, text };
-
-struct Option {
-    std::string_view name;
-    Takes takes;
-};
-
-constexpr Option options[] = {
-    {"--print", Takes::nothing},     {"--copy", Takes::nothing},      {"--help", Takes::nothing},
-    {"-h", Takes::nothing},          {"--face", Takes::text},         {"--size", Takes::text},
-    {"--bold", Takes::nothing},      {"--italic", Takes::nothing},    {"--underline", Takes::nothing},
-    {"--line-break", Takes::nothing}, {"--swatch", Takes::text},      {"--color", Takes::text},
-    {"--blink", Takes::nothing},     {"--marquee", Takes::nothing},   {"--direction", Takes::text},
-    {"--behaviour", Takes::text},    {"--speed", Takes::text},        {"--width", Takes::text},
-};
-
-// "--face=Arial" names --face as well as "--face Arial" does.
-const Option *find_option(std::string_view arg)
-{
-    const std::string_view name = arg.substr(0, arg.find('='));
-    for (const Option &option : options) {
-        if (option.name == name)
-            return &option;
-    }
-    return nullptr;
-}
 
 // Everything the line said, before the rules between options are checked.
 struct Said {
@@ -52,6 +24,50 @@ struct Said {
     std::optional<std::string_view> body;
     bool unknown_argument = false;
 };
+
+// What an option is for: where the tag goes (or the help), a choice of the
+// tag, or a setting of the marquee.
+enum class Role { where, tag, marquee };
+
+// Each option fills one field: a switch or a text.
+struct Option {
+    std::string_view name;
+    Role role;
+    bool Said::*flag = nullptr;
+    std::optional<std::string> Said::*text = nullptr;
+};
+
+constexpr Option options[] = {
+    {"--print", Role::where, &Said::print},
+    {"--copy", Role::where, &Said::copy},
+    {"--help", Role::where, &Said::help},
+    {"-h", Role::where, &Said::help},
+    {"--face", Role::tag, nullptr, &Said::face},
+    {"--size", Role::tag, nullptr, &Said::size},
+    {"--bold", Role::tag, &Said::bold},
+    {"--italic", Role::tag, &Said::italic},
+    {"--underline", Role::tag, &Said::underline},
+    {"--line-break", Role::tag, &Said::line_break},
+    {"--swatch", Role::tag, nullptr, &Said::swatch},
+    {"--color", Role::tag, nullptr, &Said::color},
+    {"--blink", Role::tag, &Said::blink},
+    {"--marquee", Role::tag, &Said::marquee},
+    {"--direction", Role::marquee, nullptr, &Said::direction},
+    {"--behaviour", Role::marquee, nullptr, &Said::behaviour},
+    {"--speed", Role::marquee, nullptr, &Said::speed},
+    {"--width", Role::marquee, nullptr, &Said::width},
+};
+
+// "--face=Arial" names --face as well as "--face Arial" does.
+const Option *find_option(std::string_view arg)
+{
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const Option &option : options) {
+        if (option.name == name)
+            return &option;
+    }
+    return nullptr;
+}
 
 std::optional<int> swatch_number(std::string_view text)
 {
@@ -99,58 +115,6 @@ std::string quoted(std::string_view text)
     return shown + "'";
 }
 
-// Stores one option's value; an error line when the option cannot be taken.
-std::string take(Said &said, std::string_view name, std::string_view value)
-{
-    if (!is_utf8(value))
-        return std::string(name) + " is not UTF-8 text";
-    const std::string text(value);
-    if (name == "--face")
-        said.face = text;
-    else if (name == "--size")
-        said.size = text;
-    else if (name == "--swatch")
-        said.swatch = text;
-    else if (name == "--color")
-        said.color = text;
-    else if (name == "--direction")
-        said.direction = text;
-    else if (name == "--behaviour")
-        said.behaviour = text;
-    else if (name == "--speed")
-        said.speed = text;
-    else if (name == "--width")
-        said.width = text;
-    return {};
-}
-
-void set(Said &said, std::string_view name)
-{
-    if (name == "--print")
-        said.print = true;
-    else if (name == "--copy")
-        said.copy = true;
-    else if (name == "--help" || name == "-h")
-        said.help = true;
-    else if (name == "--bold")
-        said.bold = true;
-    else if (name == "--italic")
-        said.italic = true;
-    else if (name == "--underline")
-        said.underline = true;
-    else if (name == "--line-break")
-        said.line_break = true;
-    else if (name == "--blink")
-        said.blink = true;
-    else if (name == "--marquee")
-        said.marquee = true;
-}
-
-bool is_marquee_setting(std::string_view name)
-{
-    return name == "--direction" || name == "--behaviour" || name == "--speed" || name == "--width";
-}
-
 std::string read_arguments(std::span<const std::string_view> args, Said &said)
 {
     bool options_ended = false;
@@ -179,14 +143,14 @@ std::string read_arguments(std::span<const std::string_view> args, Said &said)
         }
         const std::string_view name = option->name;
         const std::size_t equals = arg.find('=');
-        if (name != "--print" && name != "--copy" && name != "--help" && name != "-h" && said.first_tag_argument.empty())
+        if (option->role != Role::where && said.first_tag_argument.empty())
             said.first_tag_argument = name;
-        if (is_marquee_setting(name) && said.first_marquee_option.empty())
+        if (option->role == Role::marquee && said.first_marquee_option.empty())
             said.first_marquee_option = name;
-        if (option->takes == Takes::nothing) {
+        if (option->flag) {
             if (equals != std::string_view::npos)
                 return std::string(name) + " takes no value";
-            set(said, name);
+            said.*option->flag = true;
             continue;
         }
         std::string_view value;
@@ -199,8 +163,9 @@ std::string read_arguments(std::span<const std::string_view> args, Said &said)
             // can still be given as --face=--text.
             return std::string(name) + " needs a value";
         }
-        if (std::string error = take(said, name, value); !error.empty())
-            return error;
+        if (!is_utf8(value))
+            return std::string(name) + " is not UTF-8 text";
+        said.*option->text = std::string(value);
     }
     return {};
 }
@@ -293,99 +258,6 @@ Parsed parse(std::span<const std::string_view> args)
     if (parsed.error.empty())
         parsed.request = request_from(said);
     return parsed;
-}
-
-std::string pasted_text(std::string_view text)
-{
-    std::string result(text);
-    make_pasted(result);
-    return result;
-}
-
-// Only CR and the lead byte E2 of U+2028 and U+2029 can start a break to
-// change, so the text between them is found with memchr and moved in one
-// piece; a text with neither is not written at all.
-void make_pasted(std::string &text)
-{
-    char *const data = text.data();
-    const std::size_t size = text.size();
-    const auto next = [&](char c, std::size_t from) {
-        const void *found = std::memchr(data + from, c, size - from);
-        return found ? std::size_t(static_cast<const char *>(found) - data) : size;
-    };
-    std::size_t read = 0, written = 0;
-    std::size_t cr = next('\r', 0), e2 = next('\xE2', 0);
-    for (;;) {
-        const std::size_t stop = std::min(cr, e2);
-        if (written != read)
-            std::memmove(data + written, data + read, stop - read);
-        written += stop - read;
-        if (stop == size)
-            break;
-        if (stop == cr) {
-            data[written++] = '\n';
-            read = stop + (stop + 1 < size && data[stop + 1] == '\n' ? 2 : 1);
-            cr = next('\r', read);
-        } else {
-            // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
-            const bool separator =
-                size - stop >= 3 && data[stop + 1] == '\x80' && (data[stop + 2] == '\xA8' || data[stop + 2] == '\xA9');
-            data[written++] = separator ? '\n' : data[stop];
-            read = stop + (separator ? 3 : 1);
-            e2 = next('\xE2', read);
-        }
-    }
-    text.resize(written);
-}
-
-namespace {
-
-// For each lead byte: the length of its sequence (0: not a lead byte) and the
-// range of the byte after it, which rules out overlong forms, surrogates and
-// anything past U+10FFFF.
-struct Lead {
-    unsigned char length, low, high;
-};
-constexpr std::array<Lead, 256> leads = [] {
-    std::array<Lead, 256> table{};
-    for (int b = 0xC2; b <= 0xDF; ++b)
-        table[std::size_t(b)] = {2, 0x80, 0xBF};
-    for (int b = 0xE0; b <= 0xEF; ++b)
-        table[std::size_t(b)] = {3, 0x80, 0xBF};
-    table[0xE0].low = 0xA0;
-    table[0xED].high = 0x9F;
-    for (int b = 0xF0; b <= 0xF4; ++b)
-        table[std::size_t(b)] = {4, 0x80, 0xBF};
-    table[0xF0].low = 0x90;
-    table[0xF4].high = 0x8F;
-    return table;
-}();
-
-} // namespace
-
-bool is_utf8(std::string_view text)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *const end = p + text.size();
-    while (p < end) {
-        // ASCII runs eight bytes at a time.
-        std::uint64_t word;
-        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0))
-            p += 8;
-        while (p < end && *p < 0x80)
-            ++p;
-        if (p == end)
-            break;
-        const Lead lead = leads[*p];
-        if (lead.length == 0 || end - p < lead.length || p[1] < lead.low || p[1] > lead.high)
-            return false;
-        for (int k = 2; k < lead.length; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-        }
-        p += lead.length;
-    }
-    return true;
 }
 
 int read_body(Request &request, std::FILE *in)

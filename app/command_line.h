@@ -45,15 +45,6 @@ struct Parsed {
 // text box would hold it.
 Parsed parse(std::span<const std::string_view> args);
 
-// What the window's text box makes of a pasted text: it keeps one kind of line
-// break, so CR LF, a lone CR and the Unicode line and paragraph separators
-// all become LF; everything else is kept.
-std::string pasted_text(std::string_view text);
-// The same in place, for a body too large to hold twice.
-void make_pasted(std::string &text);
-
-bool is_utf8(std::string_view text);
-
 // Reads the body from `in` when the request has none, and writes the tag to
 // `out`. Returns the exit status: 0, 2 for a body that is not UTF-8, 1 when
 // reading or writing fails; says why on standard error.

@@ -1,12 +1,12 @@
 #include "app/command_line.h"
 #include "app/end_signals.h"
-#include "ui/clipboard.h"
-#include "ui/clipboard_keeper.h"
-#include "ui/fonts.h"
-#include "ui/language.h"
-#include "ui/main_window.h"
-#include "ui/start.h"
-#include "ui/x11_selection.h"
+#include "app/start.h"
+#include "desktop/clipboard.h"
+#include "desktop/clipboard_keeper.h"
+#include "desktop/language.h"
+#include "desktop/program_look.h"
+#include "desktop/x11_selection.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -10,9 +10,10 @@
 // bottom right, the length of the row that holds P (the top one if P < 0),
 // the box's size, and the scroll bar's slider and the viewport in root
 // coordinates.
+#include "desktop/fonts.h"
+#include "desktop/program_look.h"
+#include "desktop/twips.h"
 #include "ui/body_edit.h"
-#include "ui/fonts.h"
-#include "ui/twips.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -2,9 +2,9 @@
 // the body sits in the text widget, the make-tag button is clicked, and the clipboard ends up
 // holding the assembled text. Reading the body out of the widget is measured
 // alone beside it, since that is the part make_tag cannot make cheaper.
-#include "ui/controls.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
+#include "desktop/program_look.h"
+#include "windows/check_box.h"
+#include "windows/main_window.h"
 
 #include <benchmark/benchmark.h>
 

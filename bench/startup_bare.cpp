@@ -1,8 +1,8 @@
 // The floor for the start-up benchmark: the same start with an empty window
 // of the main window's size, in Qt's own look.
 #include "bench/startup_harness.h"
-#include "ui/main_window.h"
-#include "ui/twips.h"
+#include "desktop/twips.h"
+#include "windows/main_window.h"
 
 int main(int argc, char *argv[])
 {

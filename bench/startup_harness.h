@@ -4,8 +4,8 @@
 // clock in nanoseconds and its peak resident memory in KiB, then exits.
 #pragma once
 
-#include "ui/fonts.h"
-#include "ui/start.h"
+#include "app/start.h"
+#include "desktop/program_look.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // With --families it prints, after the frame's figures, how many font
 // families the face list got.
 #include "bench/startup_harness.h"
-#include "ui/main_window.h"
+#include "windows/main_window.h"
 
 #include <QComboBox>
 

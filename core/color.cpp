@@ -39,7 +39,9 @@ int hex_digit(char c)
     return -1;
 }
 
-std::optional<std::string> read_color_code(std::string_view text)
+namespace {
+
+std::optional<ColorValue> read_components(std::string_view text)
 {
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
@@ -61,8 +63,18 @@ std::optional<std::string> read_color_code(std::string_view text)
             return std::nullopt;
         component[i] = high * 16 + low;
     }
-    return mix_hex(component[0], component[1], component[2]);
+    return pack_color(component[0], component[1], component[2]);
 }
+
+} // namespace
+
+std::optional<std::string> read_color_code(std::string_view text)
+{
+    const std::optional<ColorValue> value = read_components(text);
+    return value ? std::optional(swatch_hex(*value)) : std::nullopt;
+}
+
+std::optional<ColorValue> read_color_value(std::string_view text) { return read_components(text); }
 
 std::string color_fragment(std::string_view hex) { return std::string(" COLOR=#").append(hex); }
 

@@ -26,6 +26,8 @@ int hex_digit(char c);
 // itself twice as in CSS (#1AF is #11AAFF). Either case; blanks around it are
 // ignored. Read into the code's six upper-case digits, as mix_hex writes them.
 std::optional<std::string> read_color_code(std::string_view text);
+// The same read into the colour's value.
+std::optional<ColorValue> read_color_value(std::string_view text);
 
 // " COLOR=#" followed by the code.
 std::string color_fragment(std::string_view hex);

@@ -1,5 +1,8 @@
 #include "core/tag.h"
 
+#include "core/utf8.h"
+
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -83,6 +86,18 @@ std::string make_tag(const TagInputs &inputs, const TagState &state)
 {
     const TagFrame frame = tag_frame(inputs, state);
     return join({frame.before, inputs.body, frame.after});
+}
+
+std::size_t tag_utf8_bound(const TagFrame &frame, std::size_t body_units)
+{
+    return frame.before.size() + utf8_size_bound(body_units) + frame.after.size();
+}
+
+char *write_tag_utf8(const TagFrame &frame, std::u16string_view body, char *out)
+{
+    out = std::copy(frame.before.begin(), frame.before.end(), out);
+    out = write_utf8(body, out);
+    return std::copy(frame.after.begin(), frame.after.end(), out);
 }
 
 } // namespace zorvik

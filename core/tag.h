@@ -2,6 +2,7 @@
 // HTML text. No window is involved here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,11 @@ struct TagFrame {
 TagFrame tag_frame(const TagInputs &inputs, const TagState &state);
 
 std::string make_tag(const TagInputs &inputs, const TagState &state);
+
+// The tag around a body held as UTF-16 units, written as UTF-8 from `out` on
+// in one pass; `out` must hold tag_utf8_bound bytes. Returns the end of what
+// was written.
+std::size_t tag_utf8_bound(const TagFrame &frame, std::size_t body_units);
+char *write_tag_utf8(const TagFrame &frame, std::u16string_view body, char *out);
 
 } // namespace zorvik

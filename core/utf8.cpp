@@ -1,5 +1,6 @@
 #include "core/utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -20,23 +21,52 @@ bool ascii_run(const char16_t *units)
     return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
 }
 
+// For each lead byte: the length of its sequence (0: not a lead byte) and the
+// range of the byte after it, which rules out overlong forms, surrogates and
+// anything past U+10FFFF.
+struct Lead {
+    unsigned char length, low, high;
+};
+constexpr std::array<Lead, 256> leads = [] {
+    std::array<Lead, 256> table{};
+    for (int b = 0xC2; b <= 0xDF; ++b)
+        table[std::size_t(b)] = {2, 0x80, 0xBF};
+    for (int b = 0xE0; b <= 0xEF; ++b)
+        table[std::size_t(b)] = {3, 0x80, 0xBF};
+    table[0xE0].low = 0xA0;
+    table[0xED].high = 0x9F;
+    for (int b = 0xF0; b <= 0xF4; ++b)
+        table[std::size_t(b)] = {4, 0x80, 0xBF};
+    table[0xF0].low = 0x90;
+    table[0xF4].high = 0x8F;
+    return table;
+}();
+
 } // namespace
 
-std::size_t utf8_size(std::u16string_view text)
+bool is_utf8(std::string_view text)
 {
-    std::size_t size = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (!is_surrogate(c))
-            size += 1 + (c >= 0x80) + (c >= 0x800);
-        else if (is_high(c) && i + 1 < n && is_low(text[i + 1])) {
-            size += 4;
-            ++i;
-        } else
-            size += 1;
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *const end = p + text.size();
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        std::uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0))
+            p += 8;
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p == end)
+            break;
+        const Lead lead = leads[*p];
+        if (lead.length == 0 || end - p < lead.length || p[1] < lead.low || p[1] > lead.high)
+            return false;
+        for (int k = 2; k < lead.length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        }
+        p += lead.length;
     }
-    return size;
+    return true;
 }
 
 // Each unit is looked at once: an ASCII unit starts a check for a run of

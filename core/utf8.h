@@ -1,5 +1,6 @@
-// UTF-16 text to UTF-8 bytes in one pass, into a buffer sized beforehand, so
-// that a body of many megabytes is converted once and never copied again.
+// UTF-8: the check that bytes are text, and UTF-16 text to UTF-8 bytes in one
+// pass, into a buffer sized beforehand, so that a body of many megabytes is
+// converted once and never copied again.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,9 @@
 
 namespace zorvik {
 
-// The number of bytes write_utf8 writes for `text`.
-std::size_t utf8_size(std::u16string_view text);
+// Well-formed UTF-8 only: no overlong form, no surrogate, nothing past
+// U+10FFFF, no sequence cut short.
+bool is_utf8(std::string_view text);
 
 // Writes `text` as UTF-8 from `out` on and returns the end of what it wrote.
 // A surrogate without its partner has no UTF-8 form; it is written as '?',

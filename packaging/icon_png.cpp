@@ -1,6 +1,6 @@
 // Writes the program's icon as a PNG at build time, from the same drawing the
 // window uses, so that the installed icon never drifts from it.
-#include "ui/icon.h"
+#include "desktop/icon.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

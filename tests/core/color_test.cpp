@@ -105,10 +105,15 @@ TEST_P(ReadColorCodeTest, ReadsTypedOrPastedCodes)
 {
     const CodeCase &c = GetParam();
     const std::optional<std::string> code = read_color_code(c.text);
-    if (c.code)
+    const std::optional<ColorValue> value = read_color_value(c.text);
+    if (c.code) {
         EXPECT_EQ(code, std::optional<std::string>(c.code)) << c.text;
-    else
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(swatch_hex(*value), c.code) << c.text;
+    } else {
         EXPECT_EQ(code, std::nullopt) << c.text;
+        EXPECT_EQ(value, std::nullopt) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -112,6 +112,35 @@ TEST_P(MakeTagTest, AssemblesTheExpectedText)
 INSTANTIATE_TEST_SUITE_P(Cases, MakeTagTest, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The window holds its body in UTF-16 and writes the tag from it in one pass.
+TEST(MakeTag, WritesTheTagAroundAUtf16BodyAsMakeTagDoes)
+{
+    const struct {
+        std::u16string_view body;
+        std::string_view utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"plain text", "plain text"},
+        {u"一行目\n二行目 😀", "一行目\n二行目 😀"},
+        {u"a\xD800" u"b", "a?b"}, // a lone surrogate, as Qt writes it
+    };
+    TagInputs inputs;
+    inputs.face = "Arial";
+    inputs.bold = Check::on;
+    TagState state;
+    state.color = " COLOR=#FF0000";
+    const TagFrame frame = tag_frame(inputs, state);
+    for (const auto &c : cases) {
+        std::string bytes(tag_utf8_bound(frame, c.body.size()) + 1, '#');
+        const char *end = write_tag_utf8(frame, c.body, bytes.data());
+        ASSERT_LE(std::size_t(end - bytes.data()), bytes.size() - 1);
+        EXPECT_EQ(bytes.back(), '#');
+        bytes.resize(std::size_t(end - bytes.data()));
+        inputs.body = c.utf8;
+        EXPECT_EQ(bytes, make_tag(inputs, state)) << c.utf8;
+    }
+}
+
 TEST(MakeTag, ComputesTheInputsFragmentsAndLeavesTheDialogsOnes)
 {
     TagState state = with_marquee();

@@ -38,21 +38,49 @@ const std::vector<Utf8Case> kCases = {
 
 class Utf8Test : public testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8Test, WritesExactlyTheSizeItAnnounced)
+TEST_P(Utf8Test, WritesExactlyTheExpectedBytes)
 {
     const Utf8Case &c = GetParam();
-    const std::size_t size = utf8_size(c.text);
-    ASSERT_EQ(size, c.expected.size());
+    const std::size_t size = c.expected.size();
+    ASSERT_LE(size, utf8_size_bound(c.text.size()));
     std::string out(size + 1, '#');
     const char *end = write_utf8(c.text, out.data());
     EXPECT_EQ(end - out.data(), std::ptrdiff_t(size));
     EXPECT_EQ(out.substr(0, size), c.expected);
-    EXPECT_EQ(out.back(), '#'); // nothing past the announced size
-    EXPECT_LE(size, utf8_size_bound(c.text.size()));
+    EXPECT_EQ(out.back(), '#'); // nothing past the expected size
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Utf8Case> &info) { return info.param.name; });
+
+TEST(Utf8, AcceptsWellFormedTextOnly)
+{
+    const struct {
+        std::string_view text;
+        bool well_formed;
+    } cases[] = {
+        {"", true},
+        {"ascii", true},
+        {"日本語", true},
+        {"😀", true},
+        {"\u00a0\U0010FFFF", true},
+        {"\xff", false},
+        {"\xc3", false},          // cut short
+        {"\xc0\xaf", false},      // overlong
+        {"\xe0\x80\xaf", false},  // overlong
+        {"\xed\xa0\x80", false},  // a surrogate
+        {"\xf4\x90\x80\x80", false}, // past U+10FFFF
+        {"\xe6\x97x", false},     // a continuation byte missing
+        // After runs of ASCII read eight bytes at a time.
+        {"0123456789abcdef\xff", false},
+        {"0123456\xe6\x97\xa5" "89abcdef", true},
+        {"01234567\xf4\x8f\xbf\xbf", true},
+        {"0123456789abcde\xe6\x97", false},
+        {"01234567\x80" "01234567", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(is_utf8(c.text), c.well_formed) << testing::PrintToString(std::string(c.text));
+}
 
 } // namespace
 } // namespace zorvik

@@ -1,0 +1,45 @@
+// The outer (frame included) geometry of top-level windows, in twips, and
+// what the window manager is asked of a tool window: the windows' one way to
+// the window manager.
+#pragma once
+
+#include <QMargins>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace zorvik::ui {
+
+// Outer geometry of a top-level window, frame included, in twips.
+struct OuterGeometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The window manager's frame around a top-level window, in twips: at a scale
+// other than 1 a frame edge can be a fraction of a pixel. On X11 it is known
+// only once the window has been mapped; until then it is the last frame seen
+// on this window, or none.
+QMargins frameTwips(const QWidget *window);
+OuterGeometry outerGeometry(const QWidget *window);
+void moveOuter(QWidget *window, int left, int top);
+void setOuterWidth(QWidget *window, int width);
+
+// Runs `apply` now, and once more when the frame becomes known (or changes)
+// after the window is shown, so that geometry computed from the outer size
+// comes out right once the window manager has framed the window.
+// Each `owner` keeps one rule for the window: its latest.
+void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()> apply);
+
+// For a dialog about to be shown: keeps it out of the task bar and, where its
+// title is empty, leaves the title bar empty (Qt would show the program's
+// name). Only X11 has the properties for it.
+void prepareToolWindow(QWidget *window);
+
+int screenHeight(const QWidget *window); // twips
+
+} // namespace zorvik::ui

@@ -1,0 +1,9 @@
+#include "desktop/x11_frame.h"
+
+namespace zorvik::ui {
+
+std::optional<QMargins> statedFrame(const QWidget *) { return std::nullopt; }
+
+void watchStatedFrames(std::function<void(QWidget *)>) {}
+
+} // namespace zorvik::ui

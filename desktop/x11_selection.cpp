@@ -1,0 +1,244 @@
+#include "desktop/x11_selection.h"
+
+#include "desktop/x11_connection.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <poll.h>
+
+namespace zorvik::ui {
+namespace {
+
+using x11::atom;
+using x11::ReplyPtr;
+
+xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
+{
+    const xcb_atom_t selectionAtom = atom(connection, selection);
+    if (selectionAtom == XCB_ATOM_NONE)
+        return XCB_NONE;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr),
+        &std::free);
+    return owner ? owner->owner : XCB_NONE;
+}
+
+// The manager's answer to SAVE_TARGETS comes to a window of our own, which Qt
+// knows nothing of, so it is caught before Qt sees it.
+class SaveAnswer : public QAbstractNativeEventFilter {
+public:
+    SaveAnswer(xcb_window_t requestor, QEventLoop &loop) : requestorWindow(requestor), waitingLoop(loop) {}
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *notify = x11::eventOfType<xcb_selection_notify_event_t>(eventType, message, XCB_SELECTION_NOTIFY);
+        if (!notify)
+            return false;
+        if (notify->requestor != requestorWindow)
+            return false;
+        saved = notify->property != XCB_ATOM_NONE;
+        waitingLoop.quit();
+        return true;
+    }
+
+    bool saved = false;
+
+private:
+    xcb_window_t requestorWindow;
+    QEventLoop &waitingLoop;
+};
+
+bool madeHere(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+class ForgedClears : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // The top bit marks an event that a client sent.
+        return event->response_type == (XCB_SELECTION_CLEAR | 0x80);
+    }
+};
+
+// The next event of a connection read here alone, or null after `timeoutMs`
+// without one.
+xcb_generic_event_t *nextEvent(xcb_connection_t *connection, int timeoutMs)
+{
+    for (;;) {
+        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+            return event;
+        if (xcb_connection_has_error(connection))
+            return nullptr;
+        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
+        const int result = ::poll(&entry, 1, timeoutMs);
+        if (result == 0 || (result < 0 && errno != EINTR))
+            return nullptr;
+    }
+}
+
+} // namespace
+
+bool clipboardManagerRuns()
+{
+    xcb_connection_t *connection = x11::connection();
+    return connection && selectionOwner(connection, "CLIPBOARD_MANAGER") != XCB_NONE;
+}
+
+qsizetype clipboardManagerTransferLimit()
+{
+    xcb_connection_t *connection = x11::connection();
+    // Qt's own figure: the longest request, less the 24 bytes of a property change.
+    return connection ? qsizetype(xcb_get_maximum_request_length(connection)) * 4 - 24 : 0;
+}
+
+bool clipboardManagerSaved(int timeoutMs)
+{
+    xcb_connection_t *connection = x11::connection();
+    if (!connection || selectionOwner(connection, "CLIPBOARD_MANAGER") == XCB_NONE)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t requestor = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+
+    QEventLoop loop;
+    SaveAnswer answer(requestor, loop);
+    qApp->installNativeEventFilter(&answer);
+    xcb_convert_selection(connection, requestor, atom(connection, "CLIPBOARD_MANAGER"),
+                          atom(connection, "SAVE_TARGETS"), atom(connection, "ZORVIK_SAVED"), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    qApp->removeNativeEventFilter(&answer);
+
+    xcb_destroy_window(connection, requestor);
+    xcb_flush(connection);
+    return answer.saved;
+}
+
+quint32 clipboardOwnerWindow()
+{
+    xcb_connection_t *connection = x11::connection();
+    return connection ? selectionOwner(connection, "CLIPBOARD") : 0;
+}
+
+quint32 clipboardOwnedHere()
+{
+    xcb_connection_t *connection = x11::connection();
+    if (!connection)
+        return 0;
+    const xcb_window_t owner = selectionOwner(connection, "CLIPBOARD");
+    return madeHere(connection, owner) ? owner : 0;
+}
+
+Handover takeClipboardFrom(quint32 from, const std::function<void()> &take)
+{
+    xcb_connection_t *connection = x11::connection();
+    if (!connection || from == XCB_NONE)
+        return Handover::failed;
+    xcb_grab_server(connection);
+    Handover result = Handover::gone;
+    if (selectionOwner(connection, "CLIPBOARD") == from) {
+        take();
+        result = clipboardOwnedHere() ? Handover::taken : Handover::failed;
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    return result;
+}
+
+std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs)
+{
+    xcb_connection_t *qt = x11::connection();
+    const char *name = primary ? "PRIMARY" : "CLIPBOARD";
+    const xcb_window_t owner = qt ? selectionOwner(qt, name) : xcb_window_t(XCB_NONE);
+    if (owner == XCB_NONE || madeHere(qt, owner))
+        return std::nullopt;
+    // A connection of its own, read here alone: the paste waits for the other
+    // program as Qt's own paste does, and nothing else runs in the meantime.
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                                 &xcb_disconnect);
+    xcb_connection_t *own = connection.get();
+    if (xcb_connection_has_error(own) || selectionOwner(own, name) != owner)
+        return std::nullopt;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+    const xcb_window_t requestor = xcb_generate_id(own);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(own, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t property = atom(own, "ZORVIK_PASTE"), incr = atom(own, "INCR");
+    xcb_convert_selection(own, requestor, atom(own, name), atom(own, "UTF8_STRING"), property, XCB_CURRENT_TIME);
+    xcb_flush(own);
+
+    // The whole property, deleted as it is read: deleting asks an owner that
+    // sends in pieces for the next one.
+    const auto take = [&]() -> ReplyPtr<xcb_get_property_reply_t> {
+        ReplyPtr<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(
+                own, xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff), nullptr),
+            &std::free);
+        xcb_flush(own);
+        return reply;
+    };
+    QByteArray bytes;
+    bool incremental = false;
+    // The owner has `timeoutMs` for each step, however long the whole takes.
+    while (const ReplyPtr<xcb_generic_event_t> event{nextEvent(own, timeoutMs), &std::free}) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_SELECTION_NOTIFY && !incremental) {
+            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event.get());
+            if (notify->property == XCB_ATOM_NONE)
+                return std::nullopt;
+            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            if (!reply)
+                return QByteArray();
+            const char *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
+            const int length = xcb_get_property_value_length(reply.get());
+            if (reply->type != incr)
+                return QByteArray(value, length);
+            incremental = true;
+            quint32 hint = 0;
+            if (length >= int(sizeof hint))
+                std::memcpy(&hint, value, sizeof hint);
+            bytes.reserve(qsizetype(hint));
+        } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
+            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+            if (change->atom != property || change->state != XCB_PROPERTY_NEW_VALUE)
+                continue;
+            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            if (!reply)
+                return QByteArray();
+            const int length = xcb_get_property_value_length(reply.get());
+            if (length == 0)
+                return bytes;
+            bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        }
+    }
+    return QByteArray();
+}
+
+void ignoreForgedSelectionClears()
+{
+    static ForgedClears filter;
+    if (qApp)
+        qApp->installNativeEventFilter(&filter);
+}
+
+} // namespace zorvik::ui

@@ -1,0 +1,21 @@
+#include "desktop/x11_selection.h"
+
+namespace zorvik::ui {
+
+bool clipboardManagerRuns() { return false; }
+
+qsizetype clipboardManagerTransferLimit() { return 0; }
+
+bool clipboardManagerSaved(int) { return false; }
+
+quint32 clipboardOwnerWindow() { return 0; }
+
+quint32 clipboardOwnedHere() { return 0; }
+
+Handover takeClipboardFrom(quint32, const std::function<void()> &) { return Handover::failed; }
+
+std::optional<QByteArray> selectionUtf8(bool, int) { return std::nullopt; }
+
+void ignoreForgedSelectionClears() {}
+
+} // namespace zorvik::ui

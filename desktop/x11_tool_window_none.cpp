@@ -1,0 +1,7 @@
+#include "desktop/x11_tool_window.h"
+
+namespace zorvik::ui {
+
+void setToolWindowProperties(QWidget *) {}
+
+} // namespace zorvik::ui

@@ -1,0 +1,556 @@
+// What the user sees and what assistive technology reports: captions that
+// show whole, a colour button that shows its colour, a focus that shows on
+// every control, swatches that can be pressed by a screen reader.
+#include "window_test_support.h"
+
+#include "desktop/color_names.h"
+#include "desktop/language.h"
+#include "desktop/twips.h"
+#include "ui/body_edit.h"
+#include "windows/color_button.h"
+#include "windows/color_dialog.h"
+#include "windows/main_window.h"
+#include "windows/motion_dialog.h"
+#include "windows/picture_box.h"
+#include "windows/qt_colors.h"
+
+#include <QAccessible>
+#include <QAbstractItemView>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace zorvik;
+using namespace zorvik::ui;
+using zorvik::test::utf8;
+
+class LookTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ui::useProgramLook(); }
+
+    void designedFacesAreFoundByAnyOfTheirNames();
+    void everyCaptionShowsWhole_data();
+    void everyCaptionShowsWhole();
+    void bodyRowShowsWhole_data();
+    void bodyRowShowsWhole();
+    void faceListShowsEveryNameWhole();
+    void colorButtonShowsTheColourItself_data();
+    void colorButtonShowsTheColourItself();
+    void focusShowsOnEverySwatchAndSlider();
+    void accessibleRolesNamesAndActions();
+    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data();
+    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology();
+    void theMixerIsNotShowingWhileTheCompactWidthCutsItOff();
+    void numberBoxesAskTheInputMethodForLatinDigits();
+    void qtsOwnMenusSpeakJapanese();
+};
+
+namespace {
+
+using WindowMaker = std::function<std::unique_ptr<QWidget>()>;
+
+// From a control's left edge to the first sibling stacked above it that
+// covers its text line, or the window's designed edge.
+int visibleWidth(const QWidget *control, int clientWidth)
+{
+    const QRect own = control->geometry();
+    const int lineBottom = own.top() + control->fontMetrics().height();
+    int right = std::min(own.right() + 1, clientWidth);
+    const QObjectList siblings = control->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(control)) + 1; i < siblings.size(); ++i) {
+        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+        if (!sibling || sibling->isHidden())
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom && other.bottom() >= own.top())
+            right = other.left();
+    }
+    return right - own.left();
+}
+
+// The width the caption needs, and the width it has.
+std::pair<int, int> captionFit(const QWidget *control, int clientWidth)
+{
+    const QStyle *style = control->style();
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int ink = metrics.tightBoundingRect(label->text()).right() + 1;
+        return {std::max(metrics.horizontalAdvance(label->text()), ink), visibleWidth(label, clientWidth)};
+    }
+    const auto *button = qobject_cast<const QAbstractButton *>(control);
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    if (qobject_cast<const QRadioButton *>(button))
+        return {style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + text,
+                visibleWidth(button, clientWidth)};
+    if (qobject_cast<const QCheckBox *>(button) && button->objectName() == QLatin1String("lineBreakBox"))
+        return {style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + text,
+                visibleWidth(button, clientWidth)};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return {text, style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width()};
+}
+
+QImage grabbed(QWidget *widget) { return widget->grab().toImage(); }
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
+// Whether some pixel of the image stands out from `ground` the way a dark
+// caption or ring does on a light colour, or a light one on a dark colour.
+bool hasContrastTo(const QImage &image, const QColor &ground)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green())
+                + qAbs(c.blue() - ground.blue());
+            if (distance >= 300)
+                return true;
+        }
+    }
+    return false;
+}
+
+// When a platform theme sets the application font: before the window is
+// made (a dialog made on first use) or while it is shown.
+enum class ThemeFont { None, Before, After };
+
+// A larger application font, set as a platform theme sets it, for as long as
+// the object lives.
+class ThemeFontScope {
+public:
+    explicit ThemeFontScope(bool on) : previous(QApplication::font())
+    {
+        if (on)
+            setApplicationFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    }
+    ~ThemeFontScope() { setApplicationFont(previous); }
+    ThemeFontScope(const ThemeFontScope &) = delete;
+    ThemeFontScope &operator=(const ThemeFontScope &) = delete;
+
+private:
+    // Qt tells the widgets only once its event loop runs, which a test's does
+    // not; here they are told as they would be.
+    static void setApplicationFont(const QFont &font)
+    {
+        QApplication::setFont(font);
+        for (QWidget *widget : QApplication::allWidgets()) {
+            QEvent change(QEvent::ApplicationFontChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
+
+    QFont previous;
+};
+
+// How many pixels of the box's text area are not its background.
+int inkPixels(const BodyEdit &box)
+{
+    const QImage image = box.viewport()->grab().toImage();
+    const QRgb ground = box.viewport()->palette().color(QPalette::Base).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != ground;
+    }
+    return count;
+}
+
+bool activate(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WindowMaker)
+Q_DECLARE_METATYPE(ThemeFont)
+
+// In a Japanese locale the database lists the designed faces by their
+// Japanese names; they are found all the same, and the windows get them.
+void LookTest::designedFacesAreFoundByAnyOfTheirNames()
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")))
+        QSKIP("IPAPGothic is not installed (fonts-ipafont-gothic)");
+    const QStringList names = {QStringLiteral("IPAPGothic"), utf8("IPA Pゴシック"), QStringLiteral("ipapgothic")};
+    QCOMPARE(installedOnly(names + QStringList{QStringLiteral("No Such Face")}), names);
+    const QString ipa = QFontInfo(QFont(QStringLiteral("IPAPGothic"))).family();
+    QCOMPARE(QFontInfo(interfaceFont()).family(), ipa);
+    QCOMPARE(QFontInfo(japaneseFont(utf8("ＭＳ Ｐゴシック"), 9.75)).family(), ipa);
+    MainWindow window;
+    QCOMPARE(QFontInfo(window.font()).family(), ipa);
+    QCOMPARE(QFontInfo(test::child<BodyEdit>(&window, "bodyEdit")->font()).family(), ipa);
+}
+
+void LookTest::everyCaptionShowsWhole_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<int>("clientWidth"); // twips, as the window was designed
+    QTest::addColumn<ThemeFont>("theme");
+    const std::pair<const char *, ThemeFont> themes[] = {
+        {"", ThemeFont::None}, {", theme font set before", ThemeFont::Before}, {", theme font set after", ThemeFont::After}};
+    for (const auto &[suffix, theme] : themes) {
+        QTest::addRow("main window%s", suffix) << WindowMaker([] { return std::make_unique<MainWindow>(); })
+                                               << int(MainWindow::clientWidth) << theme;
+        QTest::addRow("colour dialog%s", suffix) << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << 4365
+                                                 << theme;
+        QTest::addRow("motion dialog%s", suffix) << WindowMaker([] { return std::make_unique<MotionDialog>(); })
+                                                 << int(MotionDialog::clientWidth) << theme;
+    }
+}
+
+void LookTest::everyCaptionShowsWhole()
+{
+    QFETCH(WindowMaker, make);
+    QFETCH(int, clientWidth);
+    QFETCH(ThemeFont, theme);
+    std::optional<ThemeFontScope> themeFont;
+    if (theme == ThemeFont::Before)
+        themeFont.emplace(true);
+    const std::unique_ptr<QWidget> window = make();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (theme == ThemeFont::After)
+        themeFont.emplace(true);
+    int checked = 0;
+    for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool captioned = (qobject_cast<QLabel *>(control) && !static_cast<QLabel *>(control)->text().isEmpty())
+            || (qobject_cast<QAbstractButton *>(control) && !static_cast<QAbstractButton *>(control)->text().isEmpty());
+        if (!captioned)
+            continue;
+        const auto [needed, shown] = captionFit(control, px(clientWidth));
+        QVERIFY2(needed <= shown, qPrintable(QStringLiteral("%1 needs %2 px and shows %3 px")
+                                                 .arg(control->objectName()).arg(needed).arg(shown)));
+        ++checked;
+    }
+    QVERIFY(checked >= 4);
+}
+
+void LookTest::bodyRowShowsWhole_data()
+{
+    QTest::addColumn<ThemeFont>("theme");
+    QTest::addColumn<QString>("face"); // empty for the designed one
+    QTest::newRow("designed font") << ThemeFont::None << QString();
+    QTest::newRow("theme font set before") << ThemeFont::Before << QString();
+    QTest::newRow("theme font set after") << ThemeFont::After << QString();
+    // Taller than the designed face, as the last of its stand-ins is.
+    QTest::newRow("Droid Sans Fallback") << ThemeFont::None << QStringLiteral("Droid Sans Fallback");
+}
+
+// The one row the body box shows holds the accents and descenders of both
+// scripts.
+void LookTest::bodyRowShowsWhole()
+{
+    QFETCH(ThemeFont, theme);
+    QFETCH(QString, face);
+    if (!face.isEmpty() && !QFontDatabase::hasFamily(face))
+        QSKIP("the face is not installed");
+    std::optional<ThemeFontScope> themeFont;
+    if (theme == ThemeFont::Before)
+        themeFont.emplace(true);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (theme == ThemeFont::After)
+        themeFont.emplace(true);
+    auto *body = test::child<BodyEdit>(&window, "bodyEdit");
+    if (!face.isEmpty())
+        body->setFont(japaneseFont(face, 9.75));
+    const QString text = utf8("こんにちは gyp Ág 漢（");
+    body->setPlainText(text);
+    body->clearFocus();
+    const QRect row = body->characterRect(0);
+    const QString where = QStringLiteral("%1: row %2 to %3 in a box %4 px high")
+                              .arg(QFontInfo(body->font()).family()).arg(row.top()).arg(row.bottom())
+                              .arg(body->viewport()->height());
+    QVERIFY2(row.top() >= 0 && row.bottom() < body->viewport()->height(), qPrintable(where));
+    // A box tall enough for any row shows all of its ink.
+    BodyEdit tall;
+    tall.setFont(body->font());
+    tall.resize(body->width(), 4 * body->height());
+    tall.setPlainText(text);
+    QCOMPARE(inkPixels(*body), inkPixels(tall));
+}
+
+// The popup is as wide as its longest name and stays on the screen.
+void LookTest::faceListShowsEveryNameWhole()
+{
+    MainWindow window;
+    window.move(0, 0);
+    QVERIFY(activate(window));
+    auto *faces = test::child<QComboBox>(&window, "faceBox");
+    if (faces->count() == 0)
+        QSKIP("no fonts installed");
+    faces->showPopup();
+    QAbstractItemView *view = faces->view();
+    QWidget *popup = view->window();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    int needed = 0;
+    QString longest;
+    for (int row = 0; row < faces->count(); ++row) {
+        const QModelIndex index = faces->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        const int width = view->itemDelegate()->sizeHint(option, index).width();
+        if (width > needed) {
+            needed = width;
+            longest = index.data().toString();
+        }
+    }
+    QVERIFY2(view->viewport()->width() >= needed,
+             qPrintable(QStringLiteral("\"%1\" needs %2 px, the list shows %3 px")
+                            .arg(longest).arg(needed).arg(view->viewport()->width())));
+    QVERIFY(faces->screen()->availableGeometry().contains(popup->frameGeometry()));
+    faces->hidePopup();
+}
+
+void LookTest::colorButtonShowsTheColourItself_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<bool>("darkCaption");
+    QTest::newRow("light FFFFC0") << QColor(0xFF, 0xFF, 0xC0) << true;
+    QTest::newRow("full FF0000") << QColor(0xFF, 0x00, 0x00) << true; // black reads better on it than white
+    QTest::newRow("full 00FFFF") << QColor(0x00, 0xFF, 0xFF) << true;
+    QTest::newRow("dark C00000") << QColor(0xC0, 0x00, 0x00) << false;
+    QTest::newRow("dark 0000C0") << QColor(0x00, 0x00, 0xC0) << false;
+    QTest::newRow("grey 808080") << QColor(0x80, 0x80, 0x80) << true;
+    QTest::newRow("grey 404040") << QColor(0x40, 0x40, 0x40) << false;
+    // A chosen colour, although the same as the face of every button.
+    QTest::newRow("the button face's own colour") << buttonFaceColor() << true;
+}
+
+void LookTest::colorButtonShowsTheColourItself()
+{
+    QFETCH(QColor, fill);
+    QFETCH(bool, darkCaption);
+    MainWindow window;
+    QVERIFY(activate(window));
+    auto *button = test::child<ColorButton>(&window, "colorButton");
+    window.showButtonColor(fill);
+    button->clearFocus();
+
+    const QImage face = grabbed(button);
+    // Inside the frame, away from the caption: the colour itself.
+    for (const QPoint at : {QPoint(3, 3), QPoint(button->width() - 4, 3), QPoint(3, button->height() - 4),
+                            QPoint(button->width() - 4, button->height() - 4)})
+        QCOMPARE(face.pixelColor(at), fill);
+    // The caption reads on it: dark on light colours, light on dark ones.
+    const QImage middle = face.copy(button->rect().adjusted(5, 5, -5, -5));
+    bool dark = false, light = false;
+    for (int y = 0; y < middle.height(); ++y) {
+        for (int x = 0; x < middle.width(); ++x) {
+            const int lightness = middle.pixelColor(x, y).lightness();
+            dark = dark || lightness < 60;
+            light = light || lightness > 200;
+        }
+    }
+    QVERIFY(darkCaption ? dark : light);
+
+    // Focus and pressing still show.
+    button->setFocus();
+    QVERIFY(button->hasFocus());
+    const QImage focused = grabbed(button);
+    QVERIFY(differingPixels(face, focused) >= 2 * (button->width() + button->height()) / 2);
+    button->clearFocus();
+    button->setDown(true);
+    QVERIFY(differingPixels(face, grabbed(button)) > 0);
+    button->setDown(false);
+
+    // Reset gives it the look of any button again.
+    window.reset();
+    QCOMPARE(button->face(), buttonFaceColor());
+    QVERIFY(!button->color());
+}
+
+void LookTest::focusShowsOnEverySwatchAndSlider()
+{
+    ColorDialog dialog;
+    QVERIFY(activate(dialog));
+    for (int index = 0; index < 32; ++index) {
+        auto *swatch = test::child<PictureBox>(&dialog, qPrintable(QStringLiteral("swatch%1").arg(index)));
+        test::child<QPushButton>(&dialog, "okButton")->setFocus();
+        const QImage before = grabbed(swatch);
+        swatch->setFocus();
+        const QImage after = grabbed(swatch);
+        const QRect inside = swatch->contentsRect();
+        QVERIFY2(differingPixels(before, after) >= inside.width() * 2,
+                 qPrintable(QStringLiteral("swatch %1").arg(index)));
+        QVERIFY2(hasContrastTo(after.copy(inside), swatch->fill()),
+                 qPrintable(QStringLiteral("swatch %1: the focus does not stand out from %2").arg(index).arg(swatch->fill().name())));
+    }
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    for (const char *name : {"redSlider", "greenSlider", "blueSlider"}) {
+        auto *slider = test::child<QScrollBar>(&dialog, name);
+        test::child<QPushButton>(&dialog, "useMixedButton")->setFocus();
+        const QImage before = grabbed(slider);
+        slider->setFocus();
+        QVERIFY2(differingPixels(before, grabbed(slider)) >= slider->width(), name);
+    }
+}
+
+void LookTest::accessibleRolesNamesAndActions()
+{
+    ColorDialog dialog;
+    QCOMPARE(dialog.accessibleName(), utf8("色"));
+
+    // A box a screen reader met before it was made pressable is a button all
+    // the same.
+    PictureBox early(PictureBox::Border::Flat);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&early)->role(), QAccessible::Graphic);
+    early.setPressable(true);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&early)->role(), QAccessible::Button);
+
+    auto *red = test::child<PictureBox>(&dialog, "swatch11");
+    QAccessibleInterface *swatch = QAccessible::queryAccessibleInterface(red);
+    QVERIFY(swatch);
+    QCOMPARE(swatch->role(), QAccessible::Button);
+    QCOMPARE(swatch->text(QAccessible::Name), utf8("赤 #FF0000"));
+    QAccessibleActionInterface *actions = swatch->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy chosen(&dialog, &ColorDialog::colorChosen);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toString(), QStringLiteral("FF0000"));
+
+    // The chosen-colour box and the preview say what they show.
+    QAccessibleInterface *chosenBox = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "chosenColor"));
+    QCOMPARE(chosenBox->role(), QAccessible::Graphic);
+    QVERIFY(!chosenBox->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(chosenBox->text(QAccessible::Value), utf8("赤 #FF0000"));
+    test::child<QScrollBar>(&dialog, "redSlider")->setValue(10);
+    QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "preview"));
+    QCOMPARE(preview->text(QAccessible::Value), QStringLiteral("#0AFFFF"));
+
+    // The colour button names the colour it shows.
+    MainWindow window;
+    auto *button = test::child<ColorButton>(&window, "colorButton");
+    QCOMPARE(button->accessibleName(), utf8("色"));
+    window.showButtonColor(QColor(0xC0, 0x40, 0x00));
+    QCOMPARE(button->accessibleName(), utf8("色 暗い橙 #C04000"));
+    window.showButtonColor(QColor(0x0A, 0xFF, 0xFF));
+    QCOMPARE(button->accessibleName(), utf8("色 #0AFFFF"));
+    window.showButtonColor(buttonFaceColor());
+    QCOMPARE(button->accessibleName(), utf8("色 ") + colorDescription(buttonFaceColor()));
+    window.reset();
+    QCOMPARE(button->accessibleName(), utf8("色"));
+}
+
+void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<int>("role");
+    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); }) << int(QAccessible::Window);
+    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << int(QAccessible::Dialog);
+    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); }) << int(QAccessible::Dialog);
+}
+
+// Qt describes a plain widget window as a filler.
+void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology()
+{
+    QFETCH(WindowMaker, make);
+    QFETCH(int, role);
+    const std::unique_ptr<QWidget> window = make();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(window.get());
+    QVERIFY(described);
+    QCOMPARE(int(described->role()), role);
+    QCOMPARE(described->text(QAccessible::Name),
+             window->accessibleName().isEmpty() ? window->windowTitle() : window->accessibleName());
+    QVERIFY(described->childCount() > 0);
+    QVERIFY(!described->state().invisible);
+}
+
+// The mixer's controls still take the focus in the compact form, but a
+// screen reader does not offer what the window's width hides.
+void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
+{
+    ColorDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const struct {
+        const char *name;
+        QAccessible::Role role;
+    } mixer[] = {{"redStrip", QAccessible::Graphic},       {"lowLabel", QAccessible::StaticText},
+                 {"redSlider", QAccessible::ScrollBar},    {"blueSlider", QAccessible::ScrollBar},
+                 {"highLabel", QAccessible::StaticText},   {"mixedLabel", QAccessible::StaticText},
+                 {"preview", QAccessible::Graphic},        {"mixerResetButton", QAccessible::Button},
+                 {"useMixedButton", QAccessible::Button}};
+    const auto described = [&dialog](const char *name) {
+        return QAccessible::queryAccessibleInterface(test::child<QWidget>(&dialog, name));
+    };
+    const auto expectShowing = [&](bool showing) {
+        for (const auto &part : mixer) {
+            const QAccessible::State state = described(part.name)->state();
+            QVERIFY2(state.invisible != showing && state.offscreen != showing, part.name);
+            QCOMPARE(described(part.name)->role(), part.role);
+        }
+        for (const char *name : {"okButton", "noColorButton", "swatch0", "chosenColor", "chosenLabel"})
+            QVERIFY2(!described(name)->state().invisible && !described(name)->state().offscreen, name);
+    };
+    expectShowing(false);
+    // Still Qt's own descriptions in all else.
+    QCOMPARE(described("redSlider")->text(QAccessible::Name), utf8("赤"));
+    QCOMPARE(described("redSlider")->valueInterface()->currentValue().toInt(), 255);
+    QCOMPARE(described("useMixedButton")->text(QAccessible::Name), utf8("この色にする"));
+    QVERIFY(described("mixerResetButton")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(described("highLabel")->text(QAccessible::Name), QStringLiteral("100%"));
+
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    expectShowing(true);
+    described("mixerResetButton")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    expectShowing(false);
+}
+
+void LookTest::numberBoxesAskTheInputMethodForLatinDigits()
+{
+    // Full-width digits from an input method read as no number at all.
+    MotionDialog dialog;
+    for (const char *name : {"speedEdit", "widthEdit"}) {
+        const Qt::InputMethodHints hints = test::child<QLineEdit>(&dialog, name)->inputMethodHints();
+        QVERIFY2(hints.testFlag(Qt::ImhPreferNumbers) && hints.testFlag(Qt::ImhPreferLatin), name);
+    }
+}
+
+void LookTest::qtsOwnMenusSpeakJapanese()
+{
+    QVERIFY2(useJapaneseForQtTexts(), "Qt's Japanese translations are not installed (qt6-translations-l10n)");
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    QVERIFY2(texts.join(QLatin1Char(' ')).contains(utf8("元に戻す")), qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QScrollBar>
+
+namespace zorvik::ui {
+
+// A horizontal scroll bar for one colour component. Its keys follow the
+// platform's scroll bars (Left and Up one step down, Right and Down one step
+// up, Page Up and Page Down ten, Home and End the ends), and it shows its
+// focus.
+class ComponentSlider : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ComponentSlider(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace zorvik::ui

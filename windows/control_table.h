@@ -1,0 +1,38 @@
+// The table each window lays its controls out from, and the fitting of its
+// captions to the fonts installed here.
+#pragma once
+
+#include <QRect>
+
+#include <initializer_list>
+
+class QLabel;
+class QWidget;
+
+namespace zorvik::ui {
+
+// One row of a window's control table: the control (made by the row, with
+// the window as its parent) and how it stands.
+struct ControlRow {
+    QWidget *control;
+    const char *objectName;
+    QRect twips;              // left, top, width, height; a zero size keeps the size of its text
+    const char *caption = ""; // UTF-8; the edit text of an editable combo box
+    const char *tooltip = "";
+    const char *spokenName = ""; // what a screen reader says; empty for Qt's own
+};
+
+// Names, places, captions and describes each control of the table.
+void layOut(std::initializer_list<ControlRow> rows);
+
+// The layout was measured for a narrower font than the ones installed here:
+// a label whose caption is wider than the part of it that shows (up to the
+// next control stacked above it, or the window's designed width) gets a
+// horizontally condensed font, so that its text shows whole.
+void fitLabelCaptions(QWidget *window, int clientWidthPx);
+
+// A label whose text starts at the top of its box, so that a text taller than
+// the box loses only its bottom.
+QLabel *topLabel(QWidget *parent);
+
+} // namespace zorvik::ui

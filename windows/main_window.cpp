@@ -1,0 +1,384 @@
+#include "windows/main_window.h"
+
+#include "core/color.h"
+#include "core/placement.h"
+#include "desktop/clipboard.h"
+#include "desktop/fonts.h"
+#include "desktop/icon.h"
+#include "desktop/twips.h"
+#include "desktop/window_geometry.h"
+#include "ui/body_edit.h"
+#include "windows/accessibility.h"
+#include "windows/check_box.h"
+#include "windows/color_button.h"
+#include "windows/control_table.h"
+#include "windows/face_box.h"
+#include "windows/typed_combo_box.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
+#include <QWindow>
+
+namespace zorvik::ui {
+namespace {
+
+constexpr char neutralMotionCaption[] = "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?";
+
+QString motionCaption(MotionKind kind)
+{
+    return kind == MotionKind::blink ? QStringLiteral("ブリンク！") : QStringLiteral("マーキー！");
+}
+
+// The toggles' captions stand for what they do, in Century or, since that is
+// rarely installed on Linux, a serif face of the same cut.
+QFont captionFont(qreal points, bool italic, bool underline)
+{
+    QFont font;
+    font.setFamilies(installedOnly({QStringLiteral("Century"), QStringLiteral("Century Schoolbook"),
+                                    QStringLiteral("C059"), QStringLiteral("TeX Gyre Schola")}));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+// A dialog closed by its close box is still inside its close event: it is
+// forgotten at once and deleted once that event is done.
+template <class Dialog>
+void discard(std::unique_ptr<Dialog> &dialog)
+{
+    dialog.release()->deleteLater();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Zorvik"));
+    setFont(interfaceFont());
+    setAccessibleRole(this, QAccessible::Window);
+    resize(px(clientWidth), px(clientHeight));
+    createControls();
+    setTabOrders();
+    createPreviewAction();
+    colorButton->setFocus();
+    applyWithFrame(this, this, [this] {
+        const WindowPlace start = start_place(screenHeight(this), outerGeometry(this).height);
+        moveOuter(this, start.left, start.top);
+    });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls()
+{
+    using Look = CheckBox::Look;
+    const QStringList sizes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                               QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    layOut({
+        {colorButton = new ColorButton(this), "colorButton", {30, 30, 330, 330}, "色", "", "色"},
+        {boldButton = new CheckBox(Look::Graphical, this), "boldButton", {405, 30, 330, 330}, "B", "太いのが好き？",
+         "太字"},
+        {italicButton = new CheckBox(Look::Graphical, this), "italicButton", {780, 30, 330, 330}, "I",
+         "斜に構えるのもいいかも", "斜体"},
+        {underlineButton = new CheckBox(Look::Graphical, this), "underlineButton", {1155, 30, 330, 330}, "U", "",
+         "下線"},
+        {faceBox = faceComboBox(this), "faceBox", {1575, 60, 2055, 300},
+         face_placeholder.data(), "種類を選んでね", "文字の種類"},
+        {sizeBox = typedComboBox(sizes, this), "sizeBox", {3675, 60, 765, 300}, size_placeholder.data(),
+         "サイズを選んでね", "文字の大きさ"},
+        {makeTagButton = new QPushButton(this), "makeTagButton", {4530, 45, 855, 330}, "タグ作成",
+         "タグを作ってコピーもします", "タグ作成"},
+        {bodyEdit = new BodyEdit(this), "bodyEdit", {45, 390, 2475, 300}, "", "", "タグにする文字"},
+        {motionButton = new QPushButton(this), "motionButton", {2550, 375, 1200, 330}, neutralMotionCaption, "",
+         "ブリンクとマーキー"},
+        {lineBreakBox = new CheckBox(Look::Standard, this), "lineBreakBox", {3810, 345, 855, 375}, "改行",
+         "Ｇｅｏの掲示板対策", "改行"},
+        {resetButton = new QPushButton(this), "resetButton", {4530, 375, 855, 330}, "リセット", "やり直すの？",
+         "リセット"},
+    });
+    boldButton->setFont(captionFont(11.25, false, false));
+    italicButton->setFont(captionFont(11.25, true, false));
+    underlineButton->setFont(captionFont(9.75, false, true));
+
+    bodyEdit->setFont(japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
+
+    connect(colorButton, &QPushButton::clicked, this, &MainWindow::chooseColor);
+    connect(makeTagButton, &QPushButton::clicked, this, &MainWindow::makeTag);
+    connect(motionButton, &QPushButton::clicked, this, &MainWindow::chooseMotion);
+    connect(resetButton, &QPushButton::clicked, this, &MainWindow::reset);
+}
+
+void MainWindow::setTabOrders()
+{
+    QWidget *const order[] = {colorButton, boldButton, italicButton, underlineButton, faceBox, sizeBox,
+                              bodyEdit,    motionButton, lineBreakBox, makeTagButton, resetButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+ColorDialog &MainWindow::ensureColorDialog()
+{
+    if (!ownedColorDialog) {
+        ownedColorDialog = std::make_unique<ColorDialog>();
+        ColorDialog *dialog = ownedColorDialog.get();
+        connect(dialog, &ColorDialog::colorChosen, this, &MainWindow::useColor);
+        connect(dialog, &ColorDialog::colorCleared, this, &MainWindow::clearColor);
+        connect(dialog, &ColorDialog::buttonColorChosen, this, &MainWindow::showButtonColor);
+        connect(dialog, &ColorDialog::left, this, &MainWindow::colorDialogLeft);
+    }
+    return *ownedColorDialog;
+}
+
+MotionDialog &MainWindow::ensureMotionDialog()
+{
+    if (!ownedMotionDialog) {
+        ownedMotionDialog = std::make_unique<MotionDialog>();
+        connect(ownedMotionDialog.get(), &MotionDialog::motionChosen, this, &MainWindow::applyMotion);
+        connect(ownedMotionDialog.get(), &MotionDialog::left, this, &MainWindow::motionDialogLeft);
+    }
+    return *ownedMotionDialog;
+}
+
+void MainWindow::chooseColor() { openDialog(&ensureColorDialog()); }
+
+void MainWindow::chooseMotion() { openDialog(&ensureMotionDialog()); }
+
+void MainWindow::openDialog(QWidget *dialog)
+{
+    const OuterGeometry self = outerGeometry(this);
+    applyWithFrame(dialog, this, [dialog, self] {
+        const WindowPlace where = dialog_place(self.left, self.top, outerGeometry(dialog).height);
+        moveOuter(dialog, where.left, where.top);
+    });
+    // The dialogs are top-level windows of their own, so that disabling this
+    // window leaves them usable; the window manager still keeps them with it.
+    dialog->winId();
+    if (QWindow *handle = dialog->windowHandle())
+        handle->setTransientParent(window()->windowHandle());
+    prepareToolWindow(dialog);
+    dialog->show();
+    dialog->activateWindow();
+    setEnabled(false);
+}
+
+void MainWindow::useColor(const QString &code)
+{
+    tag.color = color_fragment(code.toStdString());
+    updatePreview();
+}
+
+void MainWindow::clearColor()
+{
+    tag.color.clear();
+    // No colour is chosen now, and the button says so.
+    colorButton->clearColor();
+    updatePreview();
+}
+
+void MainWindow::showButtonColor(const QColor &color) { colorButton->setColor(color); }
+
+void MainWindow::returnFrom(QWidget *opener)
+{
+    setEnabled(true);
+    opener->setFocus(Qt::OtherFocusReason);
+    raise();
+    activateWindow();
+}
+
+QWidget *MainWindow::shownDialog() const
+{
+    for (QWidget *dialog : std::initializer_list<QWidget *>{ownedColorDialog.get(), ownedMotionDialog.get()}) {
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A click on this window while it is disabled would make it the active
+    // window, where keys go nowhere; the shown dialog is where they belong.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        if (QWidget *dialog = shownDialog()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    }
+}
+
+void MainWindow::colorDialogLeft(ColorDialog::Exit how)
+{
+    returnFrom(colorButton);
+    if (how == ColorDialog::Exit::CloseBox)
+        discard(ownedColorDialog);
+}
+
+void MainWindow::applyMotion(const MotionInputs &inputs)
+{
+    const MotionKind kind = set_motion(inputs, tag.motion);
+    if (kind != MotionKind::none)
+        motionButton->setText(motionCaption(kind));
+    updatePreview();
+}
+
+void MainWindow::motionDialogLeft(MotionDialog::Exit how)
+{
+    if (how == MotionDialog::Exit::CloseBox) {
+        clear_motion(tag.motion);
+        // With the fragments gone the button would otherwise name an effect
+        // the next tag no longer carries.
+        motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+        updatePreview();
+    }
+    returnFrom(motionButton);
+    if (how == MotionDialog::Exit::CloseBox)
+        discard(ownedMotionDialog);
+}
+
+TagFrame MainWindow::currentFrame() const
+{
+    const TagInputs inputs{
+        faceBox->currentText().toStdString(),
+        sizeBox->currentText().toStdString(),
+        boldButton->value(),
+        italicButton->value(),
+        underlineButton->value(),
+        lineBreakBox->value(),
+        {}, // the body goes straight from the text box into the tag's bytes
+    };
+    return tag_frame(inputs, tag);
+}
+
+void MainWindow::makeTag()
+{
+    const TagFrame frame = currentFrame();
+    lastTagBytes = bodyEdit->bodyUtf8Between(frame.before, frame.after);
+    putOnClipboard(lastTagBytes);
+}
+
+void MainWindow::reset()
+{
+    for (CheckBox *check : {boldButton, italicButton, underlineButton, lineBreakBox})
+        check->setValue(Check::off);
+    faceBox->setEditText(QString::fromUtf8(face_placeholder));
+    sizeBox->setEditText(QString::fromUtf8(size_placeholder));
+    colorButton->clearColor();
+    motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+    bodyEdit->clear();
+    lastTagBytes.clear();
+
+    ensureMotionDialog().resetControls();
+    ensureColorDialog().resetControls();
+
+    clear_motion(tag.motion);
+    // The colour button now shows no colour, so the next tag carries none.
+    tag.color.clear();
+    updatePreview();
+}
+
+// The icon is the window manager's to show, in the frame and the task bar:
+// it waits until the window has drawn itself once.
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!iconGiven) {
+        iconGiven = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(programIcon()); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // While a dialog is shown this window is disabled and refuses to close.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    if (ownedMotionDialog)
+        ownedMotionDialog->close();
+    if (ownedColorDialog)
+        ownedColorDialog->close();
+    if (ownedPreview)
+        ownedPreview->close();
+    event->accept();
+}
+
+void MainWindow::createPreviewAction()
+{
+    previewAction = new QAction(QStringLiteral("プレビュー(&P)"), this);
+    previewAction->setObjectName(QStringLiteral("previewAction"));
+    previewAction->setCheckable(true);
+    previewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    previewAction->setShortcutContext(Qt::WindowShortcut);
+    previewAction->setToolTip(QStringLiteral("タグの見え方を別の窓に表示します（Ctrl+P）"));
+    addAction(previewAction);
+    // The buttons have no menu of their own, so a right click or the menu key
+    // on them, or on the window, offers the preview.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(previewAction, &QAction::triggered, this, &MainWindow::togglePreview);
+
+    for (QComboBox *box : {faceBox, sizeBox})
+        connect(box, &QComboBox::editTextChanged, this, &MainWindow::updatePreview);
+    for (CheckBox *check : {boldButton, italicButton, underlineButton, lineBreakBox})
+        connect(check, &QCheckBox::stateChanged, this, &MainWindow::updatePreview);
+    connect(bodyEdit, &BodyEdit::edited, this, &MainWindow::updatePreview);
+}
+
+void MainWindow::togglePreview()
+{
+    if (ownedPreview && ownedPreview->isVisible()) {
+        ownedPreview->close();
+        return;
+    }
+    if (!ownedPreview) {
+        ownedPreview = std::make_unique<PreviewWindow>();
+        connect(ownedPreview.get(), &PreviewWindow::shownChanged, previewAction, &QAction::setChecked);
+    }
+    PreviewWindow *preview = ownedPreview.get();
+    const OuterGeometry self = outerGeometry(this);
+    applyWithFrame(preview, this, [preview, self] {
+        const WindowPlace where =
+            preview_place(self.left, self.top, std::max(self.width, ColorDialog::mixingWidth), self.height,
+                          outerGeometry(preview).height);
+        moveOuter(preview, where.left, where.top);
+    });
+    preview->winId();
+    if (QWindow *handle = preview->windowHandle())
+        handle->setTransientParent(window()->windowHandle());
+    prepareToolWindow(preview);
+    preview->showTag(currentFrame(), bodyEdit->body());
+    preview->show();
+}
+
+void MainWindow::updatePreview()
+{
+    if (ownedPreview && ownedPreview->isVisible())
+        ownedPreview->showTag(currentFrame(), bodyEdit->body());
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Between the controls the window says how the preview opens; a control
+    // without a tooltip of its own keeps showing none.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (!childAt(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("右クリックのメニューか Ctrl+P でプレビュー"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace zorvik::ui

@@ -1,0 +1,249 @@
+#include "windows/preview_canvas.h"
+
+#include "desktop/fonts.h"
+#include "windows/animation_clock.h"
+#include "windows/focus_ring.h"
+#include "windows/qt_colors.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvik::ui {
+namespace {
+
+// The face a page has where its tag names none, as Japanese pages of the
+// time were mostly read.
+constexpr char pageFace[] = "ＭＳ Ｐゴシック";
+
+QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+PreviewCanvas::PreviewCanvas(AnimationClock *clock, QWidget *parent)
+    : QWidget(parent)
+    , clock(clock)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    connect(clock, &AnimationClock::ticked, this, &PreviewCanvas::tick);
+}
+
+QSize PreviewCanvas::sizeHint() const { return {420, 180}; }
+
+QFont PreviewCanvas::fontFor(const TextStyle &style) const
+{
+    QStringList wanted;
+    for (const std::string &face : style.faces)
+        wanted << fromUtf8(face);
+    // The first of the faces the tag names that is installed, as a browser
+    // takes it; the page's own face where none is.
+    const QStringList installed = installedOnly(wanted);
+    QFont font = japaneseFont(QString::fromUtf8(pageFace), 12);
+    if (!installed.isEmpty())
+        font.setFamilies(QStringList{installed.first()} + font.families());
+    font.setPixelSize(font_size_pixels(style.size));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+void PreviewCanvas::setPage(PreviewPage next)
+{
+    const auto blinks = [](const PreviewPage &p) {
+        return std::any_of(p.runs.begin(), p.runs.end(), [](const TextRun &run) { return run.style.blink; });
+    };
+    if (next.marquees != page.marquees || blinks(next) != blinks(page))
+        motionStart = clock->now();
+    page = std::move(next);
+    layOutPage();
+    clock->setRunning(moving() && isVisible());
+}
+
+bool PreviewCanvas::moving() const
+{
+    return !boxes.empty() || std::any_of(pieces.begin(), pieces.end(), [](const Piece &p) { return p.blink; });
+}
+
+void PreviewCanvas::layOutPage()
+{
+    pieces.clear();
+    lines.assign(1, {});
+    boxes.assign(page.marquees.size(), {});
+    const int available = std::max(1, width() - 2 * margin);
+    const int visibleHeight = height();
+    int x = 0;
+    int usedHeight = 0;
+
+    const auto fit = [&](const QFontMetrics &metrics, Line &line) {
+        line.ascent = std::max(line.ascent, metrics.ascent());
+        line.descent = std::max(line.descent, metrics.descent());
+    };
+    const auto newLine = [&] {
+        usedHeight += lines.back().ascent + lines.back().descent;
+        lines.push_back({});
+        x = 0;
+    };
+
+    for (const TextRun &run : page.runs) {
+        // Lines below the drawing are never seen: a long body costs no more
+        // than what shows.
+        if (usedHeight > visibleHeight)
+            break;
+        const QFont font = fontFor(run.style);
+        const QFontMetrics metrics(font);
+        if (run.line_break) {
+            fit(metrics, lines.back());
+            newLine();
+            fit(metrics, lines.back());
+            continue;
+        }
+        const QColor color = run.style.color ? toQColor(*run.style.color) : QColor(Qt::black);
+        const QString text = fromUtf8(run.text);
+        const int marquee = run.style.marquee;
+        if (marquee >= 0) {
+            // A marquee is one line in a box of its own width, placed as a word.
+            Box &box = boxes[std::size_t(marquee)];
+            if (box.width == 0 && box.contentWidth == 0 && box.ascent == 0) {
+                const MarqueeSettings &settings = page.marquees[std::size_t(marquee)];
+                box.width = settings.width_is_percent ? int(std::lround(available * settings.width / 100.0))
+                                                      : int(std::lround(settings.width));
+                if (x > 0 && x + box.width > available)
+                    newLine();
+                box.line = int(lines.size()) - 1;
+                box.x = x;
+                x += box.width;
+            }
+            pieces.push_back({text, font, color, run.style.blink, marquee, box.line, box.contentWidth});
+            box.contentWidth += metrics.horizontalAdvance(text);
+            box.ascent = std::max(box.ascent, metrics.ascent());
+            box.descent = std::max(box.descent, metrics.descent());
+            fit(metrics, lines[std::size_t(box.line)]);
+            continue;
+        }
+        for (qsizetype start = 0; start < text.size() && usedHeight <= visibleHeight;) {
+            QTextLayout layout(text.mid(start), font);
+            layout.beginLayout();
+            QTextLine textLine = layout.createLine();
+            textLine.setLineWidth(std::max(1, available - x));
+            layout.endLayout();
+            const qsizetype length = std::max<qsizetype>(1, textLine.textLength());
+            const int advance = int(std::ceil(textLine.naturalTextWidth()));
+            if (x > 0 && advance > available - x) {
+                newLine();
+                continue;
+            }
+            pieces.push_back({text.mid(start, length), font, color, run.style.blink, -1,
+                              int(lines.size()) - 1, x});
+            fit(metrics, lines.back());
+            x += advance;
+            start += length;
+            if (start < text.size())
+                newLine();
+        }
+    }
+    // An empty last line still has the page's own height.
+    if (lines.back().ascent == 0)
+        fit(QFontMetrics(fontFor({})), lines.back());
+    end = {x, int(lines.size()) - 1};
+
+    int top = margin;
+    for (Line &line : lines) {
+        line.top = top;
+        top += line.ascent + line.descent;
+    }
+
+    QStringList rows(qsizetype(lines.size()));
+    for (const Piece &piece : pieces)
+        rows[piece.line] += piece.text;
+    spoken = rows.join(QLatin1Char('\n')).trimmed();
+    setAccessibleDescription(spoken);
+    shownStep = -1;
+    update();
+}
+
+QPoint PreviewCanvas::continuation() const
+{
+    const Line &line = lines.empty() ? Line{} : lines[std::size_t(end.y())];
+    return {margin + end.x(), line.top};
+}
+
+QRect PreviewCanvas::marqueeBox(int index) const
+{
+    const Box &box = boxes[std::size_t(index)];
+    const Line &line = lines[std::size_t(box.line)];
+    const int baseline = line.top + line.ascent;
+    return {margin + box.x, baseline - box.ascent, box.width, box.ascent + box.descent};
+}
+
+void PreviewCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutPage();
+}
+
+void PreviewCanvas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    clock->setRunning(moving());
+}
+
+void PreviewCanvas::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    clock->setRunning(false);
+}
+
+void PreviewCanvas::tick()
+{
+    if (!isVisible())
+        return;
+    const qint64 elapsed = clock->now() - motionStart;
+    if (marquee_steps(elapsed) != shownStep || blink_shown(elapsed) != shownBlink)
+        update();
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const qint64 elapsed = clock->now() - motionStart;
+    shownStep = marquee_steps(elapsed);
+    shownBlink = blink_shown(elapsed);
+
+    for (const Piece &piece : pieces) {
+        if (piece.blink && !shownBlink)
+            continue;
+        const Line &line = lines[std::size_t(piece.line)];
+        const int baseline = line.top + line.ascent;
+        painter.save();
+        int x = margin + piece.x;
+        if (piece.marquee >= 0) {
+            const Box &box = boxes[std::size_t(piece.marquee)];
+            const QRect area = marqueeBox(piece.marquee);
+            painter.setClipRect(area);
+            x = area.left() + piece.x
+                + int(marquee_offset(page.marquees[std::size_t(piece.marquee)], box.width, box.contentWidth,
+                                     shownStep));
+        }
+        painter.setFont(piece.font);
+        painter.setPen(piece.color);
+        painter.drawText(QPoint(x, baseline), piece.text);
+        painter.restore();
+    }
+
+    // Where whatever follows the tag on the page would go on: after the text,
+    // or at the start of the next line after a line break.
+    const QPoint at = continuation();
+    const Line &last = lines[std::size_t(end.y())];
+    painter.fillRect(QRect(at.x(), at.y(), 1, last.ascent + last.descent), QColor(160, 160, 160));
+    if (hasFocus())
+        drawFocusRing(painter, rect().adjusted(1, 1, -2, -2));
+}
+
+} // namespace zorvik::ui

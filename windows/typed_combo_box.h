@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace zorvik::ui {
+
+// An editable combo box that keeps typed text exactly as typed: nothing is
+// added to the list on Return and nothing is completed inline. Its list opens
+// as wide as its widest item, within the screen.
+class TypedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TypedComboBox(const QStringList &items, QWidget *parent = nullptr);
+
+    void showPopup() override;
+};
+
+QComboBox *typedComboBox(const QStringList &items, QWidget *parent);
+
+} // namespace zorvik::ui
