@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The hand-over of the clipboard against everything that can happen at the same
-# time: several --copy at once, a signal to the window, a copy by another
-# program right after the close, a SelectionClear forged by another client.
+# time: several --copy at once, a signal to the window (a dialog shown or
+# not), a copy by another program right after the close, stamped before the
+# keeper's take or not, a SelectionClear forged by another client; and an
+# owner that stalls a paste.
 # Afterwards the clipboard holds the newest tag of ours or something newer of
 # another program's, and every keeper left owns it. The races repeat for
 # E2E_ROUNDS rounds (a few by default; more by hand); E2E_ROWS picks rows.
 source "$(dirname "$0")/harness.sh"
 : "${SELECTION_OWNER:?SELECTION_OWNER must name the selection_owner helper}"
 rounds=${E2E_ROUNDS:-3}
-row() { [[ " ${E2E_ROWS:-copies signals newer forged} " == *" $1 "* ]]; }
+row() { [[ " ${E2E_ROWS:-copies signals dialog newer stamped forged stall} " == *" $1 "* ]]; }
 
 e2e_start_desktop
 
@@ -76,6 +78,21 @@ row signals && for signal in TERM INT HUP; do
     clipboard_holds "<FONT>sig$signal</FONT>"
 done
 
+# A signal while a dialog is shown, when the window refuses to close, ends
+# the program all the same, the tag kept.
+if row dialog; then
+launch_with_tag dialog
+click_control "$MAIN" $COLOR_BUTTON
+wait_for_dialog >/dev/null || fail "the colour dialog did not open"
+kill -TERM "$ZORVIK_PID"
+wait_until 20 program_ended || fail "SIGTERM with the colour dialog shown did not end the program"
+status=0
+wait "$ZORVIK_PID" || status=$?
+assert_eq 0 "$status" "exit status after SIGTERM with the colour dialog shown"
+wait_until 10 keeper_count_is 1 || fail "keepers after SIGTERM with a dialog: [$(keepers)]"
+clipboard_holds "<FONT>dialog</FONT>"
+fi
+
 # Another program copies right after the close, before or while the keeper
 # starts: its copy stays, and no keeper is left.
 printf NEWER >"$E2E_TMP/newer"
@@ -91,6 +108,21 @@ row newer && for round in $(seq "$rounds"); do
     done
 done
 
+# A copy stamped with the time of its key press, 0 to 20 ms after the close,
+# whose request to own the clipboard comes 40 ms later, when the keeper may
+# hold the clipboard already: it is newer than the tag, so it wins.
+row stamped && for round in $(seq "$rounds"); do
+    for delay in 0 0.01 0.02; do
+        launch_with_tag "stamped$round"
+        wmctrl -i -c "$MAIN"
+        sleep "$delay"
+        e2e_spawn "$E2E_TMP/stamped.log" "$SELECTION_OWNER" CLIPBOARD copy-stamped STAMPED 40
+        wait_until 20 program_ended || fail "the program did not end after its window closed"
+        wait_until 10 keeper_count_is 0 || fail "round $round, $delay s: keepers [$(keepers)] over a newer copy"
+        clipboard_holds STAMPED
+    done
+done
+
 # A SelectionClear that the X server did not send neither empties the
 # program nor its keeper.
 if row forged; then
@@ -102,6 +134,23 @@ wait_until 10 keeper_count_is 1 || fail "keepers after the close: [$(keepers)]"
 "$SELECTION_OWNER" CLIPBOARD forge-clear >/dev/null || fail "no forged SelectionClear sent"
 clipboard_holds "<FONT>forged</FONT>"
 keeper_count_is 1 || fail "the keeper went after a forged SelectionClear"
+fi
+
+# An owner that starts an incremental transfer and never sends a piece, but
+# keeps changing another property of the paste's window, holds a paste up for
+# a bounded time only: the window takes keys and makes a tag again.
+stall_owns() { [ "$(clipboard 2 TARGETS)" == $'TARGETS\nUTF8_STRING' ] && ! offer_alive; }
+clipboard_is() { [ "$(clipboard 2)" == "$1" ]; }
+if row stall; then
+launch_with_tag before
+e2e_spawn "$E2E_TMP/stall.log" "$SELECTION_OWNER" CLIPBOARD stall
+wait_until 10 stall_owns || fail "the stalling owner did not take the clipboard"
+click_control "$MAIN" $BODY_EDIT
+xdotool key ctrl+a ctrl+v
+xdotool type --delay 10 after
+click_control "$MAIN" $MAKE_TAG_BUTTON
+wait_until 30 clipboard_is "<FONT>after</FONT>" || fail "a stalled paste held the window up"
+close_main_expecting_exit_0
 fi
 
 echo "clipboard races: the newest copy stays and every keeper owns the clipboard passed"
