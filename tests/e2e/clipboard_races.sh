@@ -58,6 +58,18 @@ launch_with_tag() {
     clipboard_holds "<FONT>$1</FONT>"
 }
 
+# signal_keeps_tag SIGNAL TEXT WHILE: SIGNAL ends the program with status 0,
+# TEXT's tag kept by one keeper.
+signal_keeps_tag() {
+    kill -"$1" "$ZORVIK_PID"
+    wait_until 20 program_ended || fail "SIG$1$3 did not end the program"
+    local status=0
+    wait "$ZORVIK_PID" || status=$?
+    assert_eq 0 "$status" "exit status after SIG$1$3"
+    wait_until 10 keeper_count_is 1 || fail "keepers after SIG$1$3: [$(keepers)]"
+    clipboard_holds "<FONT>$2</FONT>"
+}
+
 # TERM, INT and HUP end the program as its close box does: status 0 and the
 # tag kept. A job started in the background ignores INT, so it is given
 # INT's default first.
@@ -69,13 +81,7 @@ row signals && for signal in TERM INT HUP; do
     click_control "$MAIN" $BODY_EDIT
     xdotool type --delay 10 "sig$signal"
     make_tag
-    kill -"$signal" "$ZORVIK_PID"
-    wait_until 20 program_ended || fail "SIG$signal did not end the program"
-    status=0
-    wait "$ZORVIK_PID" || status=$?
-    assert_eq 0 "$status" "exit status after SIG$signal"
-    wait_until 10 keeper_count_is 1 || fail "keepers after SIG$signal: [$(keepers)]"
-    clipboard_holds "<FONT>sig$signal</FONT>"
+    signal_keeps_tag "$signal" "sig$signal" ""
 done
 
 # A signal while a dialog is shown, when the window refuses to close, ends
@@ -84,13 +90,7 @@ if row dialog; then
 launch_with_tag dialog
 click_control "$MAIN" $COLOR_BUTTON
 wait_for_dialog >/dev/null || fail "the colour dialog did not open"
-kill -TERM "$ZORVIK_PID"
-wait_until 20 program_ended || fail "SIGTERM with the colour dialog shown did not end the program"
-status=0
-wait "$ZORVIK_PID" || status=$?
-assert_eq 0 "$status" "exit status after SIGTERM with the colour dialog shown"
-wait_until 10 keeper_count_is 1 || fail "keepers after SIGTERM with a dialog: [$(keepers)]"
-clipboard_holds "<FONT>dialog</FONT>"
+signal_keeps_tag TERM dialog " with the colour dialog shown"
 fi
 
 # Another program copies right after the close, before or while the keeper
