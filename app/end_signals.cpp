@@ -39,10 +39,11 @@ void endOnSignals(QWidget &window)
         char bytes[16];
         while (::read(readEnd, bytes, sizeof bytes) > 0) {
         }
-        // While a dialog is shown the window refuses to close; the program
-        // ends all the same.
+        // While a dialog is shown the window refuses to close, and quit()
+        // asks the windows first; the program ends all the same, and the
+        // tag is handed over after the event loop as after a close.
         window.close();
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
     for (int signal : endingSignals) {
         struct sigaction action = {}, previous = {};

@@ -1,5 +1,7 @@
 #include "desktop/clipboard.h"
 
+#include "ui/x11_selection.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -16,7 +18,7 @@ void putOnClipboard(const QByteArray &utf8)
     // Plain text as bytes is UTF-8 to Qt; the X11 clipboard offers it as
     // UTF8_STRING, STRING and TEXT from this one array.
     data->setData(QStringLiteral("text/plain"), utf8);
-    QGuiApplication::clipboard()->setMimeData(data);
+    takeClipboardStamped([data] { QGuiApplication::clipboard()->setMimeData(data); });
 }
 
 } // namespace zorvik::ui

@@ -31,10 +31,14 @@ constexpr auto streamVersion = QDataStream::Qt_6_0;
 // The longest the program waits for the keeper to make progress before it
 // gives up on it; only a keeper that hangs comes near it.
 constexpr int keeperPatienceMs = 10000;
-// The keeper's one-byte answers: it owns the clipboard now, or another
-// program had taken it first and the keeper has gone.
+// The keeper's one-byte answers: it owns the clipboard now, another program
+// had taken it first and the keeper has gone, or taking it failed.
 constexpr char keeperReady = 'k';
 constexpr char keeperGone = 'g';
+constexpr char keeperRefused = 'r';
+// Longer than this with the X server grabbed would freeze the desktop: the
+// keeper is ended instead, and the server lets go of the grab.
+constexpr unsigned grabPatienceSeconds = 5;
 // As long as Qt itself waits for a clipboard manager.
 constexpr int managerPatienceMs = 5000;
 
@@ -101,7 +105,9 @@ bool writeAll(int fd, const QList<QByteArray> &pieces)
     return ok;
 }
 
-char readAnswer(int fd)
+// The keeper's answer; 0 when it gave none in time, EOF when it ended
+// without one.
+int readAnswer(int fd)
 {
     char answer = 0;
     if (!waitFor(fd, POLLIN))
@@ -110,7 +116,7 @@ char readAnswer(int fd)
     do
         got = ::read(fd, &answer, 1);
     while (got < 0 && errno == EINTR);
-    return got == 1 ? answer : 0;
+    return got == 1 ? answer : EOF;
 }
 
 QByteArray readAll(int fd)
@@ -145,7 +151,7 @@ pid_t spawnKeeper(int input, int ready)
     posix_spawnattr_init(&attributes);
     sigset_t defaults, none;
     sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGQUIT})
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGQUIT, SIGALRM})
         sigaddset(&defaults, signal);
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -185,32 +191,45 @@ QList<QByteArray> packedPieces(const QMimeData &data)
     return pieces;
 }
 
-// The keeper is told which window owns the clipboard for the program, and
-// takes it only from that window.
-Handover startKeeper(quint32 from, QList<QByteArray> pieces)
+struct KeeperResult {
+    Handover handover;
+    const char *failure; // why, when it failed
+};
+
+// The keeper is told which window owns the clipboard for the program and the
+// time it took it at, and takes it only from that window, at that time.
+KeeperResult startKeeper(quint32 from, quint32 time, QList<QByteArray> pieces)
 {
     Fd input, feed, ready, readyEnd;
     if (!makePipe(input, feed) || !makePipe(ready, readyEnd))
-        return Handover::failed;
+        return {Handover::failed, "the keeper could not be started"};
     const pid_t pid = spawnKeeper(input.get(), readyEnd.get());
     if (pid < 0)
-        return Handover::failed;
+        return {Handover::failed, "the keeper could not be started"};
     input.reset();
     readyEnd.reset();
-    pieces.prepend(QByteArray(reinterpret_cast<const char *>(&from), sizeof from));
+    QByteArray header(reinterpret_cast<const char *>(&from), sizeof from);
+    header.append(reinterpret_cast<const char *>(&time), sizeof time);
+    pieces.prepend(header);
     const bool sent = writeAll(feed.get(), pieces);
     pieces.clear();
     feed.reset();
-    const char answer = sent ? readAnswer(ready.get()) : 0;
+    const int answer = sent ? readAnswer(ready.get()) : EOF;
     if (answer == keeperReady)
-        return Handover::taken;
+        return {Handover::taken, nullptr};
     if (answer == keeperGone) {
         ::waitpid(pid, nullptr, 0);
-        return Handover::gone;
+        return {Handover::gone, nullptr};
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    return Handover::failed;
+    if (!sent)
+        return {Handover::failed, "the keeper stopped reading the tag"};
+    if (answer == keeperRefused)
+        return {Handover::failed, "the keeper could not take the clipboard"};
+    if (answer == 0)
+        return {Handover::failed, "the keeper did not answer in time"};
+    return {Handover::failed, "the keeper ended without an answer (no X connection?)"};
 }
 
 } // namespace
@@ -269,11 +288,12 @@ bool keepClipboardAfterExit()
         && (clipboardManagerSaved(managerPatienceMs) || clipboardOwnedHere() != owner))
         return true;
 
-    switch (startKeeper(owner, std::move(pieces))) {
+    const KeeperResult result = startKeeper(owner, clipboardTakenAt(), std::move(pieces));
+    switch (result.handover) {
     case Handover::gone:
         return true;
     case Handover::failed:
-        std::fputs("zorvik: the tag could not be kept on the clipboard after exit\n", stderr);
+        std::fprintf(stderr, "zorvik: the tag could not be kept on the clipboard after exit: %s\n", result.failure);
         return false;
     case Handover::taken:
         break;
@@ -290,14 +310,18 @@ int serveClipboard()
 {
     // Started as /proc/self/exe, the process would be listed as "exe".
     ::prctl(PR_SET_NAME, "zorvik");
-    quint32 from = 0;
+    // The program may be gone before it reads the answer, and a reader of
+    // the clipboard before its read ends: neither ends the keeper.
+    ::signal(SIGPIPE, SIG_IGN);
+    quint32 from = 0, time = 0;
     std::unique_ptr<QMimeData> data;
     {
         const QByteArray input = readAll(STDIN_FILENO);
-        if (input.size() > qsizetype(sizeof from)) {
+        constexpr qsizetype header = sizeof from + sizeof time;
+        if (input.size() > header) {
             std::memcpy(&from, input.constData(), sizeof from);
-            data = unpackFormats(QByteArray::fromRawData(input.constData() + sizeof from,
-                                                         input.size() - qsizetype(sizeof from)));
+            std::memcpy(&time, input.constData() + sizeof from, sizeof time);
+            data = unpackFormats(QByteArray::fromRawData(input.constData() + header, input.size() - header));
         }
     }
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -320,9 +344,18 @@ int serveClipboard()
     ignoreForgedSelectionClears();
 
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const Handover handover = takeClipboardFrom(from, [&] { clipboard->setMimeData(data.release()); });
-    if (handover == Handover::failed)
-        return 1;
+    // Qt takes over what it is given; each try gets a copy that shares the
+    // bytes.
+    const auto take = [&] {
+        auto *copy = new QMimeData;
+        for (const QString &format : data->formats())
+            copy->setData(format, data->data(format));
+        clipboard->setMimeData(copy);
+    };
+    ::alarm(grabPatienceSeconds);
+    const Handover handover = takeClipboardFrom(from, time, take);
+    ::alarm(0);
+    data.reset();
     // Qt may report a new owner before it has noticed that it lost the
     // selection itself, so the owner is compared as well.
     const quint32 owner = clipboardOwnerWindow();
@@ -331,11 +364,15 @@ int serveClipboard()
             QCoreApplication::quit();
     });
 
-    const char answer = handover == Handover::taken ? keeperReady : keeperGone;
-    const ssize_t told = ::write(STDOUT_FILENO, &answer, 1);
+    const char answer = handover == Handover::taken ? keeperReady
+                        : handover == Handover::gone ? keeperGone
+                                                     : keeperRefused;
+    // A program that is gone no longer needs the answer; the clipboard still
+    // needs its keeper.
+    [[maybe_unused]] const ssize_t told = ::write(STDOUT_FILENO, &answer, 1);
     ::dup2(nothing, STDOUT_FILENO);
     ::close(nothing);
-    if (told != 1)
+    if (handover == Handover::failed)
         return 1;
     return handover == Handover::taken ? app.exec() : 0;
 }

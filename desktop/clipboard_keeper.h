@@ -17,13 +17,14 @@ namespace zorvik::ui {
 // format over, starts the keeper with exactly those formats and bytes, and
 // returns once it owns the clipboard, or once it has found that another
 // program took the clipboard first. False when it could not (said on standard
-// error).
+// error in one line, with the reason).
 bool keepClipboardAfterExit();
 
 // The keeper (`zorvik --serve-clipboard`): reads from standard input the
-// program's window that owns the clipboard and the formats, takes the
-// clipboard from that window alone, and exits when another program takes the
-// clipboard or the X connection ends. Returns the exit status.
+// program's window that owns the clipboard, the time it took it at and the
+// formats, takes the clipboard from that window alone at that time, and exits
+// when another program takes the clipboard or the X connection ends. Returns
+// the exit status.
 int serveClipboard();
 
 // Every format of `data` with its bytes, and back; null for a malformed text.

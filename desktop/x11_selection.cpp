@@ -5,11 +5,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
@@ -77,21 +81,81 @@ public:
     }
 };
 
-// The next event of a connection read here alone, or null after `timeoutMs`
-// without one.
-xcb_generic_event_t *nextEvent(xcb_connection_t *connection, int timeoutMs)
+using Clock = std::chrono::steady_clock;
+
+// The next event of a connection read here alone, or null once `deadline`
+// has passed without one.
+xcb_generic_event_t *nextEvent(xcb_connection_t *connection, Clock::time_point deadline)
 {
     for (;;) {
         if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
             return event;
         if (xcb_connection_has_error(connection))
             return nullptr;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return nullptr;
         pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-        const int result = ::poll(&entry, 1, timeoutMs);
-        if (result == 0 || (result < 0 && errno != EINTR))
+        const int result = ::poll(&entry, 1, int(std::min<decltype(left)>(left, 60000)));
+        if (result < 0 && errno != EINTR)
             return nullptr;
     }
 }
+
+// The longest a paste reserves for the size an incremental transfer
+// announces: the owner may say anything.
+constexpr qsizetype incrementalHintLimit = qsizetype(256) << 20;
+
+// The server's time now: it stamps a property change on a window of a
+// connection of its own with it.
+xcb_timestamp_t serverTime()
+{
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                                 &xcb_disconnect);
+    xcb_connection_t *own = connection.get();
+    if (xcb_connection_has_error(own))
+        return XCB_CURRENT_TIME;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+    const xcb_window_t window = xcb_generate_id(own);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(own, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_change_property(own, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(own);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    while (const ReplyPtr<xcb_generic_event_t> event{nextEvent(own, deadline), &std::free}) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+            return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
+// Qt stamps what it asks of the server, taking a selection too, with the
+// time of the last event it saw: 0 (the server's present) before the first.
+xcb_timestamp_t qtTime()
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return XCB_CURRENT_TIME;
+    return xcb_timestamp_t(quintptr(native->nativeResourceForScreen("apptime", screen)));
+}
+
+// Qt moves its time forward only.
+void setQtTime(xcb_timestamp_t time)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return;
+    // Qt hands every function out under one type; this one is its own.
+    using SetTime = void (*)(QScreen *, xcb_timestamp_t);
+    if (const auto function = native->nativeResourceFunctionForScreen("setapptime"))
+        reinterpret_cast<SetTime>(reinterpret_cast<void *>(function))(screen, time);
+}
+
+// The time the program last took the clipboard at.
+xcb_timestamp_t takenAt = XCB_CURRENT_TIME;
 
 } // namespace
 
@@ -148,15 +212,42 @@ quint32 clipboardOwnedHere()
     return madeHere(connection, owner) ? owner : 0;
 }
 
-Handover takeClipboardFrom(quint32 from, const std::function<void()> &take)
+void takeClipboardStamped(const std::function<void()> &take)
+{
+    if (!x11::connection()) {
+        take();
+        return;
+    }
+    if (qtTime() == XCB_CURRENT_TIME)
+        setQtTime(serverTime());
+    const xcb_timestamp_t time = qtTime();
+    take();
+    takenAt = time;
+}
+
+quint32 clipboardTakenAt() { return x11::connection() ? takenAt : 0; }
+
+Handover takeClipboardFrom(quint32 from, quint32 time, const std::function<void()> &take)
 {
     xcb_connection_t *connection = x11::connection();
     if (!connection || from == XCB_NONE)
         return Handover::failed;
+    // Asked before the grab, which would hold up a connection of its own.
+    const xcb_timestamp_t now = serverTime();
     xcb_grab_server(connection);
     Handover result = Handover::gone;
     if (selectionOwner(connection, "CLIPBOARD") == from) {
+        // At the time `from` took it: a copy stamped later by another program
+        // still wins when its request comes after this one.
+        if (time != XCB_CURRENT_TIME)
+            setQtTime(time);
         take();
+        // A time that is not really the one `from` took the clipboard at is
+        // refused; the server's present is never older than that.
+        if (!clipboardOwnedHere() && selectionOwner(connection, "CLIPBOARD") == from) {
+            setQtTime(now);
+            take();
+        }
         result = clipboardOwnedHere() ? Handover::taken : Handover::failed;
     }
     xcb_ungrab_server(connection);
@@ -199,8 +290,11 @@ std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs)
     };
     QByteArray bytes;
     bool incremental = false;
-    // The owner has `timeoutMs` for each step, however long the whole takes.
-    while (const ReplyPtr<xcb_generic_event_t> event{nextEvent(own, timeoutMs), &std::free}) {
+    // The owner has `timeoutMs` for each piece, however long the whole takes;
+    // other events, which anyone may cause, give it no more time.
+    const auto patience = std::chrono::milliseconds(timeoutMs);
+    Clock::time_point deadline = Clock::now() + patience;
+    while (const ReplyPtr<xcb_generic_event_t> event{nextEvent(own, deadline), &std::free}) {
         const int type = event->response_type & 0x7f;
         if (type == XCB_SELECTION_NOTIFY && !incremental) {
             const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event.get());
@@ -217,7 +311,8 @@ std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs)
             quint32 hint = 0;
             if (length >= int(sizeof hint))
                 std::memcpy(&hint, value, sizeof hint);
-            bytes.reserve(qsizetype(hint));
+            bytes.reserve(std::min(qsizetype(hint), incrementalHintLimit));
+            deadline = Clock::now() + patience;
         } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
             const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
             if (change->atom != property || change->state != XCB_PROPERTY_NEW_VALUE)
@@ -229,6 +324,7 @@ std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs)
             if (length == 0)
                 return bytes;
             bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+            deadline = Clock::now() + patience;
         }
     }
     return QByteArray();

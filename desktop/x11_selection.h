@@ -40,16 +40,26 @@ enum class Handover {
     failed, // `from` owned it, but taking it failed
 };
 
+// Runs `take` (which asks Qt for the clipboard) at a time known to the
+// program, kept for clipboardTakenAt().
+void takeClipboardStamped(const std::function<void()> &take);
+
+// The server's time at which takeClipboardStamped last took the clipboard; 0
+// when not known.
+quint32 clipboardTakenAt();
+
 // Runs `take` (which asks for the clipboard) only while `from` still owns
 // the clipboard, with the X server grabbed from the question to the answer,
 // so that no other program can take the clipboard in between and lose what
-// it put there to an older copy.
-Handover takeClipboardFrom(quint32 from, const std::function<void()> &take);
+// it put there to an older copy. The clipboard is taken at `time`, when
+// `from` took it (0: not known), so that a copy another program stamped later
+// wins over it even when its request comes after this one.
+Handover takeClipboardFrom(quint32 from, quint32 time, const std::function<void()> &take);
 
 // What the clipboard (or with `primary` the primary selection) offers as
 // UTF8_STRING, byte for byte, fetched by the program itself: Qt reads it into
-// a QString that has lost a leading U+FEFF. Empty when the owner stops
-// answering for `timeoutMs`; nullopt when it offers no UTF8_STRING, when the
+// a QString that has lost a leading U+FEFF. Empty when the owner has sent no
+// piece for `timeoutMs`, whatever else happens meanwhile; nullopt when it offers no UTF8_STRING, when the
 // program owns the selection itself, or off X11: Qt's own data then holds.
 std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs);
 

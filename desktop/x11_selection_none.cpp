@@ -12,7 +12,11 @@ quint32 clipboardOwnerWindow() { return 0; }
 
 quint32 clipboardOwnedHere() { return 0; }
 
-Handover takeClipboardFrom(quint32, const std::function<void()> &) { return Handover::failed; }
+void takeClipboardStamped(const std::function<void()> &take) { take(); }
+
+quint32 clipboardTakenAt() { return 0; }
+
+Handover takeClipboardFrom(quint32, quint32, const std::function<void()> &) { return Handover::failed; }
 
 std::optional<QByteArray> selectionUtf8(bool, int) { return std::nullopt; }
 

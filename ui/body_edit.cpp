@@ -69,11 +69,15 @@ QString offeredText(const QMimeData *source)
 {
     if (!source)
         return {};
-    QString text = source->text();
+    // Another program's offer is fetched anew at each call: its bytes once.
+    const bool offered = source->metaObject() != &QMimeData::staticMetaObject;
+    QString text = offered ? QString() : source->text();
     for (const QString &format : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
         if (!source->hasFormat(format))
             continue;
         const QByteArray bytes = source->data(format);
+        if (offered)
+            return utf8Text(bytes);
         constexpr QByteArrayView bom("\xEF\xBB\xBF");
         qsizetype inBytes = 0, inText = 0;
         while (QByteArrayView(bytes).sliced(std::min(bytes.size(), inBytes * bom.size())).startsWith(bom))
@@ -84,7 +88,7 @@ QString offeredText(const QMimeData *source)
             text.prepend(QChar(0xFEFF));
         break;
     }
-    return text;
+    return offered ? source->text() : text;
 }
 
 using EditKind = BodyModel::EditKind;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The hand-over of the clipboard against everything that can happen at the same
-# time: several --copy at once, a signal to the window, a copy by another
-# program right after the close, a SelectionClear forged by another client.
+# time: several --copy at once, a signal to the window (a dialog shown or
+# not), a copy by another program right after the close, stamped before the
+# keeper's take or not, a SelectionClear forged by another client; and an
+# owner that stalls a paste.
 # Afterwards the clipboard holds the newest tag of ours or something newer of
 # another program's, and every keeper left owns it. The races repeat for
 # E2E_ROUNDS rounds (a few by default; more by hand); E2E_ROWS picks rows.
 source "$(dirname "$0")/harness.sh"
 : "${SELECTION_OWNER:?SELECTION_OWNER must name the selection_owner helper}"
 rounds=${E2E_ROUNDS:-3}
-row() { [[ " ${E2E_ROWS:-copies signals newer forged} " == *" $1 "* ]]; }
+row() { [[ " ${E2E_ROWS:-copies signals dialog newer stamped forged stall} " == *" $1 "* ]]; }
 
 e2e_start_desktop
 
@@ -56,6 +58,18 @@ launch_with_tag() {
     clipboard_holds "<FONT>$1</FONT>"
 }
 
+# signal_keeps_tag SIGNAL TEXT WHILE: SIGNAL ends the program with status 0,
+# TEXT's tag kept by one keeper.
+signal_keeps_tag() {
+    kill -"$1" "$ZORVIK_PID"
+    wait_until 20 program_ended || fail "SIG$1$3 did not end the program"
+    local status=0
+    wait "$ZORVIK_PID" || status=$?
+    assert_eq 0 "$status" "exit status after SIG$1$3"
+    wait_until 10 keeper_count_is 1 || fail "keepers after SIG$1$3: [$(keepers)]"
+    clipboard_holds "<FONT>$2</FONT>"
+}
+
 # TERM, INT and HUP end the program as its close box does: status 0 and the
 # tag kept. A job started in the background ignores INT, so it is given
 # INT's default first.
@@ -67,14 +81,17 @@ row signals && for signal in TERM INT HUP; do
     click_control "$MAIN" $BODY_EDIT
     xdotool type --delay 10 "sig$signal"
     make_tag
-    kill -"$signal" "$ZORVIK_PID"
-    wait_until 20 program_ended || fail "SIG$signal did not end the program"
-    status=0
-    wait "$ZORVIK_PID" || status=$?
-    assert_eq 0 "$status" "exit status after SIG$signal"
-    wait_until 10 keeper_count_is 1 || fail "keepers after SIG$signal: [$(keepers)]"
-    clipboard_holds "<FONT>sig$signal</FONT>"
+    signal_keeps_tag "$signal" "sig$signal" ""
 done
+
+# A signal while a dialog is shown, when the window refuses to close, ends
+# the program all the same, the tag kept.
+if row dialog; then
+launch_with_tag dialog
+click_control "$MAIN" $COLOR_BUTTON
+wait_for_dialog >/dev/null || fail "the colour dialog did not open"
+signal_keeps_tag TERM dialog " with the colour dialog shown"
+fi
 
 # Another program copies right after the close, before or while the keeper
 # starts: its copy stays, and no keeper is left.
@@ -91,6 +108,21 @@ row newer && for round in $(seq "$rounds"); do
     done
 done
 
+# A copy stamped with the time of its key press, 0 to 20 ms after the close,
+# whose request to own the clipboard comes 40 ms later, when the keeper may
+# hold the clipboard already: it is newer than the tag, so it wins.
+row stamped && for round in $(seq "$rounds"); do
+    for delay in 0 0.01 0.02; do
+        launch_with_tag "stamped$round"
+        wmctrl -i -c "$MAIN"
+        sleep "$delay"
+        e2e_spawn "$E2E_TMP/stamped.log" "$SELECTION_OWNER" CLIPBOARD copy-stamped STAMPED 40
+        wait_until 20 program_ended || fail "the program did not end after its window closed"
+        wait_until 10 keeper_count_is 0 || fail "round $round, $delay s: keepers [$(keepers)] over a newer copy"
+        clipboard_holds STAMPED
+    done
+done
+
 # A SelectionClear that the X server did not send neither empties the
 # program nor its keeper.
 if row forged; then
@@ -102,6 +134,23 @@ wait_until 10 keeper_count_is 1 || fail "keepers after the close: [$(keepers)]"
 "$SELECTION_OWNER" CLIPBOARD forge-clear >/dev/null || fail "no forged SelectionClear sent"
 clipboard_holds "<FONT>forged</FONT>"
 keeper_count_is 1 || fail "the keeper went after a forged SelectionClear"
+fi
+
+# An owner that starts an incremental transfer and never sends a piece, but
+# keeps changing another property of the paste's window, holds a paste up for
+# a bounded time only: the window takes keys and makes a tag again.
+stall_owns() { [ "$(clipboard 2 TARGETS)" == $'TARGETS\nUTF8_STRING' ] && ! offer_alive; }
+clipboard_is() { [ "$(clipboard 2)" == "$1" ]; }
+if row stall; then
+launch_with_tag before
+e2e_spawn "$E2E_TMP/stall.log" "$SELECTION_OWNER" CLIPBOARD stall
+wait_until 10 stall_owns || fail "the stalling owner did not take the clipboard"
+click_control "$MAIN" $BODY_EDIT
+xdotool key ctrl+a ctrl+v
+xdotool type --delay 10 after
+click_control "$MAIN" $MAKE_TAG_BUTTON
+wait_until 30 clipboard_is "<FONT>after</FONT>" || fail "a stalled paste held the window up"
+close_main_expecting_exit_0
 fi
 
 echo "clipboard races: the newest copy stays and every keeper owns the clipboard passed"
