@@ -13,7 +13,7 @@
 #include "desktop/fonts.h"
 #include "desktop/program_look.h"
 #include "desktop/twips.h"
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -3,6 +3,7 @@
 // holding the assembled text. Reading the body out of the widget is measured
 // alone beside it, since that is the part make_tag cannot make cheaper.
 #include "desktop/program_look.h"
+#include "textbox/body_edit.h"
 #include "windows/check_box.h"
 #include "windows/main_window.h"
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include "ui/body_edit.h"
 #include <QTextDocument>
 #include <QPushButton>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "desktop/icon.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 #include "windows/accessibility.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"

@@ -5,6 +5,7 @@
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
+#include "textbox/body_edit.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"
 #include "windows/main_window.h"
@@ -19,7 +20,6 @@
 #include <QFontDatabase>
 #include <QMimeData>
 #include <QPointer>
-#include "ui/body_edit.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>

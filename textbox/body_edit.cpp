@@ -1,9 +1,9 @@
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
 #include "core/utf8.h"
-#include "ui/body_edit_accessible.h"
-#include "ui/x11_selection.h"
-#include "ui/body_keys.h"
+#include "desktop/x11_selection.h"
+#include "textbox/body_edit_accessible.h"
+#include "textbox/body_keys.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/body_text.h"
+#include "textbox/body_text.h"
 
 #include <algorithm>
 

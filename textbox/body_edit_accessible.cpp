@@ -1,6 +1,6 @@
-#include "ui/body_edit_accessible.h"
+#include "textbox/body_edit_accessible.h"
 
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
 #include <QAccessibleWidget>
 

@@ -3,12 +3,14 @@
 // a huge paste keeps no undo copy.
 #include "window_test_support.h"
 
-#include "ui/body_edit.h"
-#include "ui/body_layout.h"
-#include "ui/body_text.h"
-#include "ui/fonts.h"
-#include "ui/language.h"
-#include "ui/main_window.h"
+#include "desktop/fonts.h"
+#include "desktop/language.h"
+#include "desktop/program_look.h"
+#include "textbox/body_edit.h"
+#include "textbox/body_layout.h"
+#include "textbox/body_text.h"
+#include "windows/face_box.h"
+#include "windows/main_window.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 // quick to type in.
 #pragma once
 
-#include "ui/body_layout.h"
-#include "ui/body_model.h"
+#include "textbox/body_layout.h"
+#include "textbox/body_model.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
