@@ -163,10 +163,10 @@ private:
     }
 };
 
-QAccessibleInterface *bodyEditFactory(const QString &className, QObject *object)
+QAccessibleInterface *bodyEditFactory(const QString &, QObject *object)
 {
-    if (className == QLatin1String("zorvik::ui::BodyEdit") && object && object->isWidgetType())
-        return new BodyEditAccessible(static_cast<BodyEdit *>(object));
+    if (auto *edit = qobject_cast<BodyEdit *>(object))
+        return new BodyEditAccessible(edit);
     return nullptr;
 }
 
