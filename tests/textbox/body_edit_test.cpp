@@ -9,12 +9,9 @@
 #include "textbox/body_edit.h"
 #include "textbox/body_layout.h"
 #include "textbox/body_text.h"
-#include "windows/face_box.h"
-#include "windows/main_window.h"
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -88,7 +85,6 @@ private Q_SLOTS:
     void accessibleEditsKeepTheUsersCursorAndSelection();
     void theEndOfAHugeBodyIsShownAndEditable_data();
     void theEndOfAHugeBodyIsShownAndEditable();
-    void faceListIsSortedOnlyWhenFirstReadInTheUsualOrder();
 };
 
 namespace {
@@ -1318,27 +1314,6 @@ void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable()
     box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
     const qsizetype middle = box.positionAt(QPoint(5, 5));
     QVERIFY(middle > body.size() / 4 && middle < body.size() * 3 / 4);
-}
-
-void BodyEditTest::faceListIsSortedOnlyWhenFirstReadInTheUsualOrder()
-{
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QComboBox *faceBox = test::child<QComboBox>(&window, "faceBox");
-    auto *faces = qobject_cast<FaceListModel *>(faceBox->model());
-    QVERIFY(faces);
-    QVERIFY(!faces->isSorted());
-    QCOMPARE(faceBox->currentIndex(), -1);
-
-    const QStringList expected = fontNamesForDisplay(QFontDatabase::families());
-    QCOMPARE(faceBox->count(), expected.size());
-    QStringList shown;
-    for (int i = 0; i < faceBox->count(); ++i)
-        shown << faceBox->itemText(i);
-    QVERIFY(faces->isSorted());
-    QCOMPARE(shown, expected);
-    QCOMPARE(faceBox->currentText(), QString::fromUtf8("テキストの種類"));
 }
 
 QTEST_MAIN(BodyEditTest)

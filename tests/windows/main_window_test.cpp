@@ -8,6 +8,7 @@
 #include "textbox/body_edit.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"
+#include "windows/face_box.h"
 #include "windows/main_window.h"
 #include "windows/picture_box.h"
 #include "windows/qt_colors.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void everyControlStandsAsTheTableSays_data();
     void everyControlStandsAsTheTableSays();
     void fontNamesAreShownOnceWithoutFoundries();
+    void faceListShowsTheUsualOrderWhicheverRowIsReadFirst();
     void focusMovesInTheGivenOrder();
     void makeTagPutsExactlyTheAssembledTextOnTheClipboard();
     void makeTagKeepsFragmentsTheDialogsWrote();
@@ -181,6 +183,29 @@ void MainWindowTest::fontNamesAreShownOnceWithoutFoundries()
     QCOMPARE(faceBox(window)->count(), fontNamesForDisplay(QFontDatabase::families()).size());
     for (int i = 0; i < faceBox(window)->count(); ++i)
         QVERIFY2(!faceBox(window)->itemText(i).endsWith(QLatin1Char(']')), qPrintable(faceBox(window)->itemText(i)));
+}
+
+// The face list sorts itself when a row is first read, so the row read first
+// must see the order already: here the last one, as a list opened at its end.
+void MainWindowTest::faceListShowsTheUsualOrderWhicheverRowIsReadFirst()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAbstractItemModel *faces = faceBox(window)->model();
+    QVERIFY(qobject_cast<FaceListModel *>(faces));
+    QCOMPARE(faceBox(window)->currentIndex(), -1);
+
+    const QStringList expected = fontNamesForDisplay(QFontDatabase::families());
+    QCOMPARE(faceBox(window)->count(), expected.size());
+    QCOMPARE(faces->rowCount(), expected.size());
+    QStringList shown;
+    for (int row = faces->rowCount() - 1; row >= 0; --row)
+        shown.prepend(faces->index(row, 0).data().toString());
+    QCOMPARE(shown, expected);
+    for (int i = 0; i < faceBox(window)->count(); ++i)
+        QCOMPARE(faceBox(window)->itemText(i), expected.at(i));
+    QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
 }
 
 void MainWindowTest::focusMovesInTheGivenOrder()
