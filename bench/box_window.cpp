@@ -52,7 +52,7 @@ struct Box {
 struct OurBox : Box {
     BodyEdit *edit = new BodyEdit;
     QAbstractScrollArea *widget() override { return edit; }
-    QString text() override { return QString::fromUtf8(edit->bodyUtf8Between("", "")); }
+    QString text() override { return edit->body(); }
     qsizetype cursor() override { return edit->cursorPosition(); }
     qsizetype anchor() override { return edit->anchorPosition(); }
     qsizetype positionAt(QPoint point) override { return edit->positionAt(point); }

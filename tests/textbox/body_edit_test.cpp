@@ -47,7 +47,7 @@ private Q_SLOTS:
     void pasteOfBytesKeepsLeadingByteOrderMarks();
     void typingAndSmallPastesCanBeUndone();
     void hugePasteIsUndoneAndRedoneAndTypingAfterItToo();
-    void bodyInUtf8IsFramedAndConvertedOnce();
+    void bodyPiecesHoldTheBody();
     void rowsWrapWhereQtWrapsTheLine_data();
     void rowsWrapWhereQtWrapsTheLine();
     void rowsAfterEditsAreTheRowsOfAFreshLayout();
@@ -329,17 +329,25 @@ void BodyEditTest::hugePasteIsUndoneAndRedoneAndTypingAfterItToo()
     QVERIFY(box.body().isSharedWith(*box.text().pieces().front().buffer));
 }
 
-void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
+// The pieces are the body as it is, whatever edits cut it into.
+void BodyEditTest::bodyPiecesHoldTheBody()
 {
     BodyEdit box;
+    QVERIFY(box.bodyPieces().empty());
     box.setPlainText(units(u"日本\u2029a\u00A0😀\xD800"));
-    QCOMPARE(box.bodyUtf8Between("<B>", "</B>"), QByteArray("<B>日本\na\xC2\xA0😀?</B>"));
-    const QByteArray framed = box.bodyUtf8Between("<B>", "</B>");
-    QCOMPARE(framed.capacity(), framed.size()); // the room for the worst case is given back
-    box.setPlainText(units(u"\u2028\u2029x\u2028"));
-    QCOMPARE(box.bodyUtf8Between("", "<"), QByteArray("\n\nx\n<"));
+    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Right);
+    box.insertPlainText(QStringLiteral("x"));
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("yz"));
+    QString joined;
+    for (std::u16string_view piece : box.bodyPieces())
+        joined.append(QStringView(piece.data(), qsizetype(piece.size())));
+    QCOMPARE(joined, box.body());
+    QCOMPARE(joined, units(u"日x本\na\u00A0😀\xD800yz"));
+    QVERIFY(box.bodyPieces().size() > 1);
     box.clear();
-    QCOMPARE(box.bodyUtf8Between("", ""), QByteArray());
+    QVERIFY(box.bodyPieces().empty());
 }
 
 void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void focusMovesInTheGivenOrder();
     void makeTagPutsExactlyTheAssembledTextOnTheClipboard();
     void makeTagKeepsFragmentsTheDialogsWrote();
+    void bodyInUtf8IsFramedAndConvertedOnce();
     void makeTagNeverLeavesTheClipboardEmptyOnTheWay();
     void toggleClicksMoveBetweenZeroAndOneOnly();
     void combosKeepTypedTextAsTyped();
@@ -261,6 +262,27 @@ void MainWindowTest::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
     // A second press with nothing changed gives the same text, and only it.
     QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
     QCOMPARE(test::clipboardText(), expected);
+}
+
+// The tag's bytes are written once from the box's pieces, a lone surrogate
+// as '?', every kind of break as a line feed.
+void MainWindowTest::bodyInUtf8IsFramedAndConvertedOnce()
+{
+    MainWindow window;
+    const auto clicked = [&window] {
+        QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+        return QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    };
+    QTest::mouseClick(boldButton(window), Qt::LeftButton);
+    bodyEdit(window)->setPlainText(QString::fromUtf16(u"日本\u2029a\u00A0😀\xD800", 8));
+    QCOMPARE(clicked(), QByteArray("<FONT><B>日本\na\xC2\xA0😀?</B></FONT>"));
+    const QByteArray framed = clicked();
+    QCOMPARE(framed.capacity(), framed.size()); // the room for the worst case is given back
+    QTest::mouseClick(boldButton(window), Qt::LeftButton);
+    bodyEdit(window)->setPlainText(QString::fromUtf16(u"\u2028\u2029x\u2028"));
+    QCOMPARE(clicked(), QByteArray("<FONT>\n\nx\n</FONT>"));
+    bodyEdit(window)->clear();
+    QCOMPARE(clicked(), QByteArray("<FONT></FONT>"));
 }
 
 void MainWindowTest::makeTagNeverLeavesTheClipboardEmptyOnTheWay()
