@@ -13,7 +13,7 @@
 #include "desktop/fonts.h"
 #include "desktop/program_look.h"
 #include "desktop/twips.h"
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -52,7 +52,7 @@ struct Box {
 struct OurBox : Box {
     BodyEdit *edit = new BodyEdit;
     QAbstractScrollArea *widget() override { return edit; }
-    QString text() override { return QString::fromUtf8(edit->bodyUtf8Between("", "")); }
+    QString text() override { return edit->body(); }
     qsizetype cursor() override { return edit->cursorPosition(); }
     qsizetype anchor() override { return edit->anchorPosition(); }
     qsizetype positionAt(QPoint point) override { return edit->positionAt(point); }

@@ -2,7 +2,9 @@
 // the body sits in the text widget, the make-tag button is clicked, and the clipboard ends up
 // holding the assembled text. Reading the body out of the widget is measured
 // alone beside it, since that is the part make_tag cannot make cheaper.
+#include "core/utf8.h"
 #include "desktop/program_look.h"
+#include "textbox/body_edit.h"
 #include "windows/check_box.h"
 #include "windows/main_window.h"
 
@@ -11,12 +13,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include "ui/body_edit.h"
 #include <QTextDocument>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -77,7 +80,11 @@ void BM_convert_body(benchmark::State &bench)
     QCoreApplication::processEvents();
     for (auto _ : bench) {
         // Converted as the click converts it, straight out of the box.
-        QByteArray bytes = body->bodyUtf8Between("", "");
+        const std::vector<std::u16string_view> pieces = body->bodyPieces();
+        QByteArray bytes;
+        bytes.resize(qsizetype(zorvik::utf8_size_bound(std::size_t(body->model().size()))));
+        bytes.resize(zorvik::write_utf8(pieces, bytes.data()) - bytes.constData());
+        bytes.squeeze();
         benchmark::DoNotOptimize(bytes.data());
     }
     bench.SetBytesProcessed(bench.iterations() * bench.range(0) * 2);

@@ -48,13 +48,23 @@ void make_pasted(std::string &text)
     text.resize(written);
 }
 
+namespace {
+
+bool is_break_start(char16_t c) { return c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
+
+} // namespace
+
+std::size_t first_break(const char16_t *units, std::size_t size)
+{
+    return std::size_t(std::find_if(units, units + size, is_break_start) - units);
+}
+
 // Breaks are rare in a pasted text: the units up to the first one are not
 // written at all.
 std::size_t make_pasted(char16_t *units, std::size_t size)
 {
-    const auto is_break_start = [](char16_t c) { return c == u'\r' || c == u'\u2028' || c == u'\u2029'; };
     char16_t *const end = units + size;
-    char16_t *out = std::find_if(units, end, is_break_start);
+    char16_t *out = units + first_break(units, size);
     const char16_t *in = out;
     while (in != end) {
         const char16_t c = *in++;

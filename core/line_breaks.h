@@ -15,5 +15,8 @@ void make_pasted(std::string &text);
 
 // The same over UTF-16 units in place; returns how many units are left.
 std::size_t make_pasted(char16_t *units, std::size_t size);
+// Where the first unit make_pasted changes stands, or `size`: a caller whose
+// text may be shared writes it only from there.
+std::size_t first_break(const char16_t *units, std::size_t size);
 
 } // namespace zorvik

@@ -95,6 +95,11 @@ std::size_t tag_utf8_bound(const TagFrame &frame, std::size_t body_units)
 
 char *write_tag_utf8(const TagFrame &frame, std::u16string_view body, char *out)
 {
+    return write_tag_utf8(frame, std::span(&body, 1), out);
+}
+
+char *write_tag_utf8(const TagFrame &frame, std::span<const std::u16string_view> body, char *out)
+{
     out = std::copy(frame.before.begin(), frame.before.end(), out);
     out = write_utf8(body, out);
     return std::copy(frame.after.begin(), frame.after.end(), out);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,7 @@ std::string make_tag(const TagInputs &inputs, const TagState &state);
 // was written.
 std::size_t tag_utf8_bound(const TagFrame &frame, std::size_t body_units);
 char *write_tag_utf8(const TagFrame &frame, std::u16string_view body, char *out);
+// The same for a body held in pieces, as the text box holds it.
+char *write_tag_utf8(const TagFrame &frame, std::span<const std::u16string_view> body, char *out);
 
 } // namespace zorvik

@@ -113,4 +113,29 @@ char *write_utf8(std::u16string_view text, char *out)
     return out;
 }
 
+char *write_utf8(std::span<const std::u16string_view> pieces, char *out)
+{
+    char16_t pending = 0;
+    for (std::u16string_view chars : pieces) {
+        if (chars.empty())
+            continue;
+        if (pending) {
+            const char16_t pair[] = {pending, chars.front()};
+            const bool joins = is_low(chars.front());
+            out = write_utf8(std::u16string_view(pair, joins ? 2 : 1), out);
+            if (joins)
+                chars.remove_prefix(1);
+            pending = 0;
+        }
+        if (!chars.empty() && is_high(chars.back())) {
+            pending = chars.back();
+            chars.remove_suffix(1);
+        }
+        out = write_utf8(chars, out);
+    }
+    if (pending)
+        out = write_utf8(std::u16string_view(&pending, 1), out);
+    return out;
+}
+
 } // namespace zorvik

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace zorvik {
@@ -16,6 +17,9 @@ bool is_utf8(std::string_view text);
 // A surrogate without its partner has no UTF-8 form; it is written as '?',
 // as Qt writes it.
 char *write_utf8(std::u16string_view text, char *out);
+// The same for a text held in pieces: a pair split between two pieces is
+// written whole.
+char *write_utf8(std::span<const std::u16string_view> pieces, char *out);
 
 // No text of `units` UTF-16 units takes more bytes than this, so a buffer of
 // this size can be written in one pass without counting first.

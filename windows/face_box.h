@@ -21,7 +21,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    bool isSorted() const { return sorted; }
     // A combo box that gets a model selects its first selectable row, reading
     // its text; rows become selectable once the model is in place.
     void makeSelectable() { selectable = true; }

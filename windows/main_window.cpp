@@ -7,7 +7,7 @@
 #include "desktop/icon.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 #include "windows/accessibility.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"
@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QWindow>
+
+#include <string_view>
+#include <vector>
 
 namespace zorvik::ui {
 namespace {
@@ -259,10 +262,19 @@ TagFrame MainWindow::currentFrame() const
     return tag_frame(inputs, tag);
 }
 
+// One pass into a buffer of the largest size the tag could take: the pages
+// past what is written are never touched, and the shrink at the end gives
+// them back without a copy. The buffer is a fresh one, since the clipboard
+// may still share the last.
 void MainWindow::makeTag()
 {
     const TagFrame frame = currentFrame();
-    lastTagBytes = bodyEdit->bodyUtf8Between(frame.before, frame.after);
+    const std::vector<std::u16string_view> body = bodyEdit->bodyPieces();
+    QByteArray bytes;
+    bytes.resize(qsizetype(tag_utf8_bound(frame, std::size_t(bodyEdit->model().size()))));
+    bytes.resize(write_tag_utf8(frame, body, bytes.data()) - bytes.constData());
+    bytes.squeeze();
+    lastTagBytes = std::move(bytes);
     putOnClipboard(lastTagBytes);
 }
 

@@ -3,13 +3,13 @@
 #include "window_test_support.h"
 
 #include "app/command_line.h"
+#include "textbox/body_edit.h"
 #include "windows/color_dialog.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include "ui/body_edit.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>

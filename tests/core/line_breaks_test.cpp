@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zorvik {
@@ -50,6 +51,9 @@ TEST(PastedText, KeepsOneKindOfLineBreakAsTheTextBoxDoes)
         std::u16string units = c.text;
         units.resize(make_pasted(units.data(), units.size()));
         EXPECT_EQ(units, c.kept) << text;
+        // Up to the first break the text is kept as it is, and the break is not.
+        const auto differs = std::mismatch(c.text.begin(), c.text.end(), c.kept.begin(), c.kept.end()).first;
+        EXPECT_EQ(first_break(c.text.data(), c.text.size()), std::size_t(differs - c.text.begin())) << text;
     }
 }
 

@@ -138,6 +138,12 @@ TEST(MakeTag, WritesTheTagAroundAUtf16BodyAsMakeTagDoes)
         bytes.resize(std::size_t(end - bytes.data()));
         inputs.body = c.utf8;
         EXPECT_EQ(bytes, make_tag(inputs, state)) << c.utf8;
+        // The same body in two pieces, as the text box may hold it.
+        const std::u16string_view body = c.body;
+        const std::u16string_view halves[] = {body.substr(0, body.size() / 2), body.substr(body.size() / 2)};
+        std::string pieced(tag_utf8_bound(frame, body.size()), '#');
+        pieced.resize(std::size_t(write_tag_utf8(frame, halves, pieced.data()) - pieced.data()));
+        EXPECT_EQ(pieced, bytes) << c.utf8;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvik {
@@ -48,6 +49,26 @@ TEST_P(Utf8Test, WritesExactlyTheExpectedBytes)
     EXPECT_EQ(end - out.data(), std::ptrdiff_t(size));
     EXPECT_EQ(out.substr(0, size), c.expected);
     EXPECT_EQ(out.back(), '#'); // nothing past the expected size
+}
+
+// A text held in pieces, as the text box holds its body, is written as the
+// whole would be, wherever it is cut: between the halves of a pair too, and
+// with empty pieces.
+TEST_P(Utf8Test, WritesAnyCutIntoPiecesAsTheWhole)
+{
+    const Utf8Case &c = GetParam();
+    const std::u16string_view text = c.text;
+    std::string out(c.expected.size() + 1, '#');
+    for (std::size_t first = 0; first <= text.size(); ++first) {
+        for (std::size_t second = first; second <= text.size(); ++second) {
+            const std::u16string_view pieces[] = {text.substr(0, first), text.substr(first, second - first),
+                                                  text.substr(second)};
+            const char *end = write_utf8(pieces, out.data());
+            ASSERT_EQ(std::string_view(out.data(), std::size_t(end - out.data())), c.expected)
+                << "cut at " << first << " and " << second;
+            ASSERT_EQ(out.back(), '#');
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, testing::ValuesIn(kCases),

@@ -6,7 +6,7 @@
 #include "desktop/color_names.h"
 #include "desktop/language.h"
 #include "desktop/twips.h"
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 #include "windows/color_button.h"
 #include "windows/color_dialog.h"
 #include "windows/main_window.h"

@@ -5,8 +5,10 @@
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
+#include "textbox/body_edit.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"
+#include "windows/face_box.h"
 #include "windows/main_window.h"
 #include "windows/picture_box.h"
 #include "windows/qt_colors.h"
@@ -19,7 +21,6 @@
 #include <QFontDatabase>
 #include <QMimeData>
 #include <QPointer>
-#include "ui/body_edit.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -41,9 +42,11 @@ private Q_SLOTS:
     void everyControlStandsAsTheTableSays_data();
     void everyControlStandsAsTheTableSays();
     void fontNamesAreShownOnceWithoutFoundries();
+    void faceListShowsTheUsualOrderWhicheverRowIsReadFirst();
     void focusMovesInTheGivenOrder();
     void makeTagPutsExactlyTheAssembledTextOnTheClipboard();
     void makeTagKeepsFragmentsTheDialogsWrote();
+    void bodyInUtf8IsFramedAndConvertedOnce();
     void makeTagNeverLeavesTheClipboardEmptyOnTheWay();
     void toggleClicksMoveBetweenZeroAndOneOnly();
     void combosKeepTypedTextAsTyped();
@@ -183,6 +186,29 @@ void MainWindowTest::fontNamesAreShownOnceWithoutFoundries()
         QVERIFY2(!faceBox(window)->itemText(i).endsWith(QLatin1Char(']')), qPrintable(faceBox(window)->itemText(i)));
 }
 
+// The face list sorts itself when a row is first read, so the row read first
+// must see the order already: here the last one, as a list opened at its end.
+void MainWindowTest::faceListShowsTheUsualOrderWhicheverRowIsReadFirst()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAbstractItemModel *faces = faceBox(window)->model();
+    QVERIFY(qobject_cast<FaceListModel *>(faces));
+    QCOMPARE(faceBox(window)->currentIndex(), -1);
+
+    const QStringList expected = fontNamesForDisplay(QFontDatabase::families());
+    QCOMPARE(faceBox(window)->count(), expected.size());
+    QCOMPARE(faces->rowCount(), expected.size());
+    QStringList shown;
+    for (int row = faces->rowCount() - 1; row >= 0; --row)
+        shown.prepend(faces->index(row, 0).data().toString());
+    QCOMPARE(shown, expected);
+    for (int i = 0; i < faceBox(window)->count(); ++i)
+        QCOMPARE(faceBox(window)->itemText(i), expected.at(i));
+    QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
+}
+
 void MainWindowTest::focusMovesInTheGivenOrder()
 {
     MainWindow window;
@@ -236,6 +262,27 @@ void MainWindowTest::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
     // A second press with nothing changed gives the same text, and only it.
     QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
     QCOMPARE(test::clipboardText(), expected);
+}
+
+// The tag's bytes are written once from the box's pieces, a lone surrogate
+// as '?', every kind of break as a line feed.
+void MainWindowTest::bodyInUtf8IsFramedAndConvertedOnce()
+{
+    MainWindow window;
+    const auto clicked = [&window] {
+        QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
+        return QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    };
+    QTest::mouseClick(boldButton(window), Qt::LeftButton);
+    bodyEdit(window)->setPlainText(QString::fromUtf16(u"日本\u2029a\u00A0😀\xD800", 8));
+    QCOMPARE(clicked(), QByteArray("<FONT><B>日本\na\xC2\xA0😀?</B></FONT>"));
+    const QByteArray framed = clicked();
+    QCOMPARE(framed.capacity(), framed.size()); // the room for the worst case is given back
+    QTest::mouseClick(boldButton(window), Qt::LeftButton);
+    bodyEdit(window)->setPlainText(QString::fromUtf16(u"\u2028\u2029x\u2028"));
+    QCOMPARE(clicked(), QByteArray("<FONT>\n\nx\n</FONT>"));
+    bodyEdit(window)->clear();
+    QCOMPARE(clicked(), QByteArray("<FONT></FONT>"));
 }
 
 void MainWindowTest::makeTagNeverLeavesTheClipboardEmptyOnTheWay()

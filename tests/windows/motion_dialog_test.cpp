@@ -3,6 +3,7 @@
 #include "core/motion.h"
 #include "core/tag.h"
 #include "desktop/twips.h"
+#include "textbox/body_edit.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
 
@@ -10,7 +11,6 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include "ui/body_edit.h"
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>

@@ -2,11 +2,11 @@
 // real make-tag path: the text box, the make-tag button, the clipboard.
 #include "window_test_support.h"
 
+#include "textbox/body_edit.h"
 #include "windows/check_box.h"
 #include "windows/main_window.h"
 
 #include <QMimeData>
-#include "ui/body_edit.h"
 #include <QPushButton>
 
 #include <string>

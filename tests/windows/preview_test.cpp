@@ -5,7 +5,7 @@
 #include "core/motion.h"
 #include "core/preview.h"
 #include "core/tag.h"
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 #include "windows/animation_clock.h"
 #include "windows/main_window.h"
 #include "windows/preview_canvas.h"

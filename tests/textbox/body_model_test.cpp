@@ -2,7 +2,7 @@
 // how edits join into undo steps, what an input method's commit and an
 // assistive technology's edit do to the cursor, and undo and redo of edits
 // anywhere in a large body.
-#include "ui/body_model.h"
+#include "textbox/body_model.h"
 
 #include <gtest/gtest.h>
 

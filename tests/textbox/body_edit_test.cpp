@@ -3,16 +3,15 @@
 // a huge paste keeps no undo copy.
 #include "window_test_support.h"
 
-#include "ui/body_edit.h"
-#include "ui/body_layout.h"
-#include "ui/body_text.h"
-#include "ui/fonts.h"
-#include "ui/language.h"
-#include "ui/main_window.h"
+#include "desktop/fonts.h"
+#include "desktop/language.h"
+#include "desktop/program_look.h"
+#include "textbox/body_edit.h"
+#include "textbox/body_layout.h"
+#include "textbox/body_text.h"
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -48,7 +47,7 @@ private Q_SLOTS:
     void pasteOfBytesKeepsLeadingByteOrderMarks();
     void typingAndSmallPastesCanBeUndone();
     void hugePasteIsUndoneAndRedoneAndTypingAfterItToo();
-    void bodyInUtf8IsFramedAndConvertedOnce();
+    void bodyPiecesHoldTheBody();
     void rowsWrapWhereQtWrapsTheLine_data();
     void rowsWrapWhereQtWrapsTheLine();
     void rowsAfterEditsAreTheRowsOfAFreshLayout();
@@ -86,7 +85,6 @@ private Q_SLOTS:
     void accessibleEditsKeepTheUsersCursorAndSelection();
     void theEndOfAHugeBodyIsShownAndEditable_data();
     void theEndOfAHugeBodyIsShownAndEditable();
-    void faceListIsSortedOnlyWhenFirstReadInTheUsualOrder();
 };
 
 namespace {
@@ -331,17 +329,25 @@ void BodyEditTest::hugePasteIsUndoneAndRedoneAndTypingAfterItToo()
     QVERIFY(box.body().isSharedWith(*box.text().pieces().front().buffer));
 }
 
-void BodyEditTest::bodyInUtf8IsFramedAndConvertedOnce()
+// The pieces are the body as it is, whatever edits cut it into.
+void BodyEditTest::bodyPiecesHoldTheBody()
 {
     BodyEdit box;
+    QVERIFY(box.bodyPieces().empty());
     box.setPlainText(units(u"日本\u2029a\u00A0😀\xD800"));
-    QCOMPARE(box.bodyUtf8Between("<B>", "</B>"), QByteArray("<B>日本\na\xC2\xA0😀?</B>"));
-    const QByteArray framed = box.bodyUtf8Between("<B>", "</B>");
-    QCOMPARE(framed.capacity(), framed.size()); // the room for the worst case is given back
-    box.setPlainText(units(u"\u2028\u2029x\u2028"));
-    QCOMPARE(box.bodyUtf8Between("", "<"), QByteArray("\n\nx\n<"));
+    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Right);
+    box.insertPlainText(QStringLiteral("x"));
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("yz"));
+    QString joined;
+    for (std::u16string_view piece : box.bodyPieces())
+        joined.append(QStringView(piece.data(), qsizetype(piece.size())));
+    QCOMPARE(joined, box.body());
+    QCOMPARE(joined, units(u"日x本\na\u00A0😀\xD800yz"));
+    QVERIFY(box.bodyPieces().size() > 1);
     box.clear();
-    QCOMPARE(box.bodyUtf8Between("", ""), QByteArray());
+    QVERIFY(box.bodyPieces().empty());
 }
 
 void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
@@ -1316,27 +1322,6 @@ void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable()
     box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum() / 2);
     const qsizetype middle = box.positionAt(QPoint(5, 5));
     QVERIFY(middle > body.size() / 4 && middle < body.size() * 3 / 4);
-}
-
-void BodyEditTest::faceListIsSortedOnlyWhenFirstReadInTheUsualOrder()
-{
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QComboBox *faceBox = test::child<QComboBox>(&window, "faceBox");
-    auto *faces = qobject_cast<FaceListModel *>(faceBox->model());
-    QVERIFY(faces);
-    QVERIFY(!faces->isSorted());
-    QCOMPARE(faceBox->currentIndex(), -1);
-
-    const QStringList expected = fontNamesForDisplay(QFontDatabase::families());
-    QCOMPARE(faceBox->count(), expected.size());
-    QStringList shown;
-    for (int i = 0; i < faceBox->count(); ++i)
-        shown << faceBox->itemText(i);
-    QVERIFY(faces->isSorted());
-    QCOMPARE(shown, expected);
-    QCOMPARE(faceBox->currentText(), QString::fromUtf8("テキストの種類"));
 }
 
 QTEST_MAIN(BodyEditTest)

@@ -1,9 +1,8 @@
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
-#include "core/utf8.h"
-#include "ui/body_edit_accessible.h"
-#include "ui/x11_selection.h"
-#include "ui/body_keys.h"
+#include "desktop/x11_selection.h"
+#include "textbox/body_edit_accessible.h"
+#include "textbox/body_keys.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -144,39 +143,13 @@ BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this)
 
 BodyEdit::~BodyEdit() = default;
 
-// One pass into a buffer of the largest size the body could take: the pages
-// past what is written are never touched, and the shrink at the end gives
-// them back without a copy.
-QByteArray BodyEdit::bodyUtf8Between(std::string_view before, std::string_view after) const
+std::vector<std::u16string_view> BodyEdit::bodyPieces() const
 {
-    QByteArray bytes;
-    bytes.resize(qsizetype(before.size() + utf8_size_bound(std::size_t(editing.size())) + after.size()));
-    char *out = bytes.data();
-    out = std::copy(before.begin(), before.end(), out);
-    // A pair split between two pieces is written whole.
-    char16_t pending = 0;
-    for (const BodyText::Piece &piece : text().pieces()) {
-        std::u16string_view chars = units(piece.view());
-        if (pending) {
-            const char16_t pair[] = {pending, chars.front()};
-            const bool joins = QChar::isLowSurrogate(chars.front());
-            out = write_utf8(std::u16string_view(pair, joins ? 2 : 1), out);
-            if (joins)
-                chars.remove_prefix(1);
-            pending = 0;
-        }
-        if (!chars.empty() && QChar::isHighSurrogate(chars.back())) {
-            pending = chars.back();
-            chars.remove_suffix(1);
-        }
-        out = write_utf8(chars, out);
-    }
-    if (pending)
-        out = write_utf8(std::u16string_view(&pending, 1), out);
-    out = std::copy(after.begin(), after.end(), out);
-    bytes.resize(out - bytes.data());
-    bytes.squeeze();
-    return bytes;
+    std::vector<std::u16string_view> pieces;
+    pieces.reserve(text().pieces().size());
+    for (const BodyText::Piece &piece : text().pieces())
+        pieces.push_back(units(piece.view()));
+    return pieces;
 }
 
 void BodyEdit::setPlainText(const QString &text)

@@ -5,7 +5,7 @@
 // all ask it, so each rule is written once and tested without a window.
 #pragma once
 
-#include "ui/body_text.h"
+#include "textbox/body_text.h"
 
 #include <QString>
 

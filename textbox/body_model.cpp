@@ -1,4 +1,4 @@
-#include "ui/body_model.h"
+#include "textbox/body_model.h"
 
 #include <QTextBoundaryFinder>
 

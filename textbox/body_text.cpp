@@ -1,4 +1,6 @@
-#include "ui/body_text.h"
+#include "textbox/body_text.h"
+
+#include "core/line_breaks.h"
 
 #include <algorithm>
 
@@ -23,33 +25,15 @@ QString joined(const Pieces &pieces, qsizetype length)
 
 } // namespace
 
+// Only a text with a break is written, so that a shared one is not copied.
 void BodyText::normalizeBreaks(QString &text)
 {
-    const qsizetype size = text.size();
-    qsizetype first = 0;
-    while (first < size) {
-        const char16_t c = text.at(first).unicode();
-        if (c == u'\r' || c == u'\u2028' || c == u'\u2029')
-            break;
-        ++first;
-    }
+    const auto size = std::size_t(text.size());
+    const std::size_t first = first_break(reinterpret_cast<const char16_t *>(text.constData()), size);
     if (first == size)
         return;
-    QChar *out = text.data() + first;
-    const QChar *in = out;
-    const QChar *end = text.constData() + size;
-    while (in != end) {
-        const char16_t c = in->unicode();
-        if (c == u'\r') {
-            *out++ = QLatin1Char('\n');
-            if (++in != end && in->unicode() == u'\n')
-                ++in;
-        } else {
-            *out++ = (c == u'\u2028' || c == u'\u2029') ? QChar(QLatin1Char('\n')) : *in;
-            ++in;
-        }
-    }
-    text.truncate(out - text.constData());
+    char16_t *const units = reinterpret_cast<char16_t *>(text.data());
+    text.truncate(qsizetype(first + make_pasted(units + first, size - first)));
 }
 
 // --- spans ------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "ui/body_keys.h"
+#include "textbox/body_keys.h"
 
 #include <QKeyEvent>
 

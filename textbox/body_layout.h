@@ -11,7 +11,7 @@
 // place where there is one.
 #pragma once
 
-#include "ui/body_text.h"
+#include "textbox/body_text.h"
 
 #include <QFont>
 #include <QTextLayout>

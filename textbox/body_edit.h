@@ -5,12 +5,11 @@
 // quick to type in.
 #pragma once
 
-#include "ui/body_layout.h"
-#include "ui/body_model.h"
+#include "textbox/body_layout.h"
+#include "textbox/body_model.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QByteArray>
 #include <QClipboard>
 #include <QPointer>
 
@@ -39,9 +38,9 @@ public:
     // Replaces the body; no undo.
     void setPlainText(const QString &text);
 
-    // `before` + the body in UTF-8 + `after`, converted once into the array
-    // it is returned in.
-    QByteArray bodyUtf8Between(std::string_view before, std::string_view after) const;
+    // The body as the UTF-16 units of its pieces, in order, for a caller that
+    // converts it once without joining it first; valid until the next edit.
+    std::vector<std::u16string_view> bodyPieces() const;
 
     // Inserts `text` at the cursor, replacing the selection, as a paste does.
     void insertPlainText(const QString &text);

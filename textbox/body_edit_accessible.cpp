@@ -1,6 +1,6 @@
-#include "ui/body_edit_accessible.h"
+#include "textbox/body_edit_accessible.h"
 
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
 #include <QAccessibleWidget>
 
@@ -163,10 +163,10 @@ private:
     }
 };
 
-QAccessibleInterface *bodyEditFactory(const QString &className, QObject *object)
+QAccessibleInterface *bodyEditFactory(const QString &, QObject *object)
 {
-    if (className == QLatin1String("zorvik::ui::BodyEdit") && object && object->isWidgetType())
-        return new BodyEditAccessible(static_cast<BodyEdit *>(object));
+    if (auto *edit = qobject_cast<BodyEdit *>(object))
+        return new BodyEditAccessible(edit);
     return nullptr;
 }
 

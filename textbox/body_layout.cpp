@@ -1,4 +1,4 @@
-#include "ui/body_layout.h"
+#include "textbox/body_layout.h"
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>

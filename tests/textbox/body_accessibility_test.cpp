@@ -3,7 +3,7 @@
 // under with_accessibility.sh: a private X server and session bus).
 #include "window_test_support.h"
 
-#include "ui/body_edit.h"
+#include "textbox/body_edit.h"
 
 #include <QAccessible>
 
