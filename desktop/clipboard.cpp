@@ -1,6 +1,6 @@
 #include "desktop/clipboard.h"
 
-#include "ui/x11_selection.h"
+#include "desktop/x11_selection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
