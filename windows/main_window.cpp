@@ -346,6 +346,17 @@ void MainWindow::createPreviewAction()
     connect(bodyEdit, &BodyEdit::edited, this, &MainWindow::updatePreview);
 }
 
+namespace {
+
+// Only the body's start is read: a body held in pieces is never joined for
+// the preview, whatever its size.
+void showBodyIn(PreviewWindow *preview, const TagFrame &frame, const BodyEdit &box)
+{
+    preview->showTag(frame, box.text().mid(0, PreviewWindow::bodyShown + 1), box.text().size());
+}
+
+} // namespace
+
 void MainWindow::togglePreview()
 {
     if (ownedPreview && ownedPreview->isVisible()) {
@@ -368,14 +379,14 @@ void MainWindow::togglePreview()
     if (QWindow *handle = preview->windowHandle())
         handle->setTransientParent(window()->windowHandle());
     prepareToolWindow(preview);
-    preview->showTag(currentFrame(), bodyEdit->body());
+    showBodyIn(preview, currentFrame(), *bodyEdit);
     preview->show();
 }
 
 void MainWindow::updatePreview()
 {
     if (ownedPreview && ownedPreview->isVisible())
-        ownedPreview->showTag(currentFrame(), bodyEdit->body());
+        showBodyIn(ownedPreview.get(), currentFrame(), *bodyEdit);
 }
 
 bool MainWindow::event(QEvent *event)

@@ -52,13 +52,18 @@ PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::showTag(const TagFrame &frame, QStringView body)
 {
-    qsizetype shown = std::min(body.size(), bodyShown);
-    if (shown < body.size() && body[shown - 1].isHighSurrogate())
+    showTag(frame, body.first(std::min(body.size(), bodyShown + 1)), body.size());
+}
+
+void PreviewWindow::showTag(const TagFrame &frame, QStringView bodyStart, qsizetype bodySize)
+{
+    qsizetype shown = std::min(bodyStart.size(), bodyShown);
+    if (shown < bodySize && shown > 0 && bodyStart[shown - 1].isHighSurrogate())
         --shown;
-    const QStringView start = body.first(shown);
+    const QStringView start = bodyStart.first(shown);
     const QByteArray startUtf8 = start.toUtf8();
     const std::string_view startBytes(startUtf8.constData(), std::size_t(startUtf8.size()));
-    if (shown == body.size()) {
+    if (shown == bodySize) {
         std::string tag = frame.before;
         tag.append(startBytes).append(frame.after);
         drawing->setPage(read_page(tag));
@@ -68,8 +73,8 @@ void PreviewWindow::showTag(const TagFrame &frame, QStringView body)
 
     QString text = fromUtf8(frame.before);
     text += start;
-    if (shown < body.size())
-        text += QStringLiteral("…（あと %L1 文字）…").arg(body.size() - shown);
+    if (shown < bodySize)
+        text += QStringLiteral("…（あと %L1 文字）…").arg(bodySize - shown);
     text += fromUtf8(frame.after);
     if (text != html->toPlainText())
         html->setPlainText(text);

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void marqueeMovesByItsBehaviourAndDirection();
     void textAndHtmlAreThereForScreenReaders();
     void aLongBodyIsReadOnlyAsFarAsItShows();
+    void aLongBodyInPiecesShowsAsTheWholeBodyWould();
 
     void opensByShortcutAndMenuBesideTheWindowKeepingTheFocus();
     void followsEveryChangeAsTheTagWouldBe();
@@ -366,6 +367,30 @@ void PreviewTest::aLongBodyIsReadOnlyAsFarAsItShows()
     QVERIFY(html.contains(QLocale().toString(2 * PreviewWindow::bodyShown)));
     // The text is drawn bold, and the closing tags after the cut are read.
     QVERIFY(inkCount(f.image(), dark) > 0);
+}
+
+// The main window hands the preview only the body's start; what it shows is
+// what the whole body would show, a pair of surrogates at the cut included.
+void PreviewTest::aLongBodyInPiecesShowsAsTheWholeBodyWould()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *body = test::child<BodyEdit>(&window, "bodyEdit");
+    const QString pasted = QString(PreviewWindow::bodyShown - 1, QLatin1Char('x')) + QStringLiteral("😀")
+                           + QString(2 * PreviewWindow::bodyShown, QLatin1Char('y'));
+    body->setPlainText(pasted);
+    body->setFocus();
+    QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(body, QStringLiteral("z"));
+    window.togglePreview();
+    PreviewWindow *preview = window.previewWindow();
+    QVERIFY(preview);
+
+    Fixture f;
+    f.window.showTag(tag_frame(plainInputs(""), {}), QString(pasted + QStringLiteral("z")));
+    QCOMPARE(preview->htmlText(), f.window.htmlText());
+    QVERIFY(!preview->htmlText().contains(QStringLiteral("😀")));
 }
 
 void PreviewTest::opensByShortcutAndMenuBesideTheWindowKeepingTheFocus()
