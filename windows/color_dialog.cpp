@@ -244,7 +244,8 @@ void ColorDialog::updateMixer()
     if (codeEdit) {
         // A code being typed that reads as this colour is left as typed: the
         // box is inside its own key handling then.
-        if (!codeEdit->hasFocus() || read_color_code(codeEdit->text().toStdString()) != swatch_hex(colors.mixed))
+        if (!movingToTypedCode
+            && (!codeEdit->hasFocus() || read_color_code(codeEdit->text().toStdString()) != swatch_hex(colors.mixed)))
             codeEdit->setText(QLatin1Char('#') + mixedCode());
         showCodeNote({}, {});
     }
@@ -346,8 +347,10 @@ void ColorDialog::setMixer(const QColor &color)
 {
     // As three moves of the sliders, each reported as any move is.
     const int components[] = {color.red(), color.green(), color.blue()};
+    movingToTypedCode = codeEdit && codeEdit->hasFocus();
     for (std::size_t i = 0; i < sliders.size(); ++i)
         sliders[i]->setValue(components[i]);
+    movingToTypedCode = false;
     updateMixer();
 }
 

@@ -101,6 +101,9 @@ private:
     QPushButton *mixerResetButton = nullptr;
     QPushButton *useMixedButton = nullptr;
     QLineEdit *codeEdit = nullptr;
+    // While a typed code moves the sliders, the colours on the way are not
+    // written over what is being typed.
+    bool movingToTypedCode = false;
     QLabel *codeNote = nullptr;
     QToolButton *pickButton = nullptr;
     ScreenColorPicker *picker = nullptr;

@@ -120,6 +120,9 @@ void ColorCodeTest::threeDigitsWaitForReturnSinceTheyMayStartSix()
     QCOMPARE(sliderValues(dialog), (QList<int>{0x11, 0xAA, 0xFF}));
     QTest::keyClicks(edit, QStringLiteral("ff"));
     QCOMPARE(sliderValues(dialog), (QList<int>{10, 255, 255}));
+    // The colours the sliders pass on the way are not written over it.
+    QCOMPARE(edit->text(), QStringLiteral("#0affff"));
+    QVERIFY(edit->isUndoAvailable());
 }
 
 void ColorCodeTest::aTextThatIsNoCodeChangesNothingAndSaysSo_data()
