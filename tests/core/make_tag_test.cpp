@@ -147,26 +147,30 @@ TEST(MakeTag, WritesTheTagAroundAUtf16BodyAsMakeTagDoes)
     }
 }
 
-TEST(MakeTag, ComputesTheInputsFragmentsAndLeavesTheDialogsOnes)
+// The dialogs' fragments are theirs: the press reads them from a state it
+// cannot change (this compiles only while make_tag takes it so).
+TEST(MakeTag, ReadsTheDialogsFragmentsWithoutChangingThem)
 {
-    TagState state = with_marquee();
-    state.color = " COLOR=#000000";
-    const TagState before = state;
+    TagState dialogs = with_marquee();
+    dialogs.color = " COLOR=#000000";
+    const TagState &state = dialogs;
     EXPECT_EQ(make_tag({"Arial", "3", on, on, on, on, "x"}, state),
               "<FONT COLOR=#000000 FACE=Arial SIZE=3><B><I><U><MARQUEE DIRECTION=left BEHAVIOR=slide "
               "SCROLLAMOUNT=5 WIDTH=50%>x</MARQUEE></U></I></B></FONT><BR>");
-    EXPECT_EQ(state, before);
-
-    // A later press with everything off carries none of the earlier choices.
-    EXPECT_EQ(make_tag(defaults(), TagState{}), "<FONT></FONT>");
 }
 
-TEST(MakeTag, PressingTwiceGivesTheSameText)
+// Each press computes face, size, styles and line break afresh from its own
+// inputs: nothing of an earlier press is carried into the next, and pressing
+// again with the same inputs gives the same text.
+TEST(MakeTag, APressCarriesNothingOfTheOneBefore)
 {
-    TagState state = with_color("0AFFFF");
-    const TagInputs inputs{"Arial", "7", on, off, on, on, "twice"};
-    const std::string first = make_tag(inputs, state);
-    EXPECT_EQ(make_tag(inputs, state), first);
+    const TagState state = with_color("0AFFFF");
+    const TagInputs everything{"Arial", "7", on, on, on, on, "twice"};
+    const std::string first = make_tag(everything, state);
+    EXPECT_EQ(first, "<FONT COLOR=#0AFFFF FACE=Arial SIZE=7><B><I><U>twice</U></I></B></FONT><BR>");
+    EXPECT_EQ(make_tag(defaults("twice"), state), "<FONT COLOR=#0AFFFF>twice</FONT>");
+    EXPECT_EQ(make_tag({"", "", greyed, greyed, greyed, greyed, ""}, TagState{}), "<FONT></FONT>");
+    EXPECT_EQ(make_tag(everything, state), first);
 }
 
 TEST(TagState, StartsWithNoColourAndEveryMotionFragmentEmpty)

@@ -37,6 +37,8 @@ const std::vector<MotionCase> kCases = {
     {"SpeedIsCopiedAsTyped", marquee("", "", "fast ", ""), "<MARQUEE SCROLLAMOUNT=fast  WIDTH=100%></MARQUEE>"},
     {"WidthZeroFallsBackToFull", marquee("", "", "", "0"), "<MARQUEE WIDTH=100%></MARQUEE>"},
     {"NegativeWidthFallsBackToFull", marquee("", "", "", "-5"), "<MARQUEE WIDTH=100%></MARQUEE>"},
+    // Exactly 100 is kept as typed: only the text shows it, not the number.
+    {"WidthOfExactlyHundredIsKeptAsTyped", marquee("", "", "", "100.0"), "<MARQUEE WIDTH=100.0%></MARQUEE>"},
     {"WidthOverHundredFallsBackToFull", marquee("", "", "", "101"), "<MARQUEE WIDTH=100%></MARQUEE>"},
     {"WidthJustOverHundredFallsBackToFull", marquee("", "", "", "100.01"), "<MARQUEE WIDTH=100%></MARQUEE>"},
     {"WidthOfLettersFallsBackToFull", marquee("", "", "", "half"), "<MARQUEE WIDTH=100%></MARQUEE>"},
