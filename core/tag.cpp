@@ -9,14 +9,38 @@
 namespace zorvik {
 namespace {
 
-// Where a browser ends an unquoted attribute value: at a blank, a line break
-// or the tag's end. The ideographic space is no blank to it, but a user who
-// types one means the face of several words that it looks like.
-bool ends_unquoted_value(std::string_view text)
+// Blanks as the user sees them: a browser ends an unquoted attribute value at
+// a blank, and the ideographic space, though no blank to it, looks like one
+// to a user who types it between two words.
+std::size_t blank_length(std::string_view text, std::size_t at)
 {
     constexpr std::string_view ideographic_space = "\u3000";
-    return text.find_first_of(" \t\n\r\f>") != std::string_view::npos
-        || text.find(ideographic_space) != std::string_view::npos;
+    if (text[at] == ' ' || text[at] == '\t' || text[at] == '\f')
+        return 1;
+    return text.substr(at, ideographic_space.size()) == ideographic_space ? ideographic_space.size() : 0;
+}
+
+// Where an unquoted value would be cut short: at a line break or the tag's
+// end anywhere, or at a blank with something after it. Blanks before the
+// face are skipped by the browser and blanks after it end the value where
+// the face ends, so those leave it whole.
+bool cut_unquoted(std::string_view text)
+{
+    if (text.find_first_of("\n\r>") != std::string_view::npos)
+        return true;
+    bool seen_face = false, blank_after_face = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t blank = blank_length(text, i)) {
+            blank_after_face = seen_face;
+            i += blank;
+            continue;
+        }
+        if (blank_after_face)
+            return true;
+        seen_face = true;
+        ++i;
+    }
+    return false;
 }
 
 // "Arial Black" or 'Arial Black', typed with its quotes: already one value.
@@ -27,14 +51,15 @@ bool is_one_quoted_value(std::string_view text)
     return text.substr(1, text.size() - 2).find(text.front()) == std::string_view::npos;
 }
 
-// A face that a browser would cut short is quoted; any other face, one word
-// or one value the user quoted already, stays exactly as typed.
+// A face that a browser would cut short is quoted; any other face (one word,
+// blanks alone or at its ends, one value the user quoted already) stays
+// exactly as typed.
 std::string face_fragment(std::string_view face)
 {
     if (face.empty() || face == face_placeholder)
         return {};
     std::string fragment = " FACE=";
-    if (is_one_quoted_value(face) || !ends_unquoted_value(face))
+    if (is_one_quoted_value(face) || !cut_unquoted(face))
         return fragment.append(face);
     fragment += '"';
     for (char c : face) {
