@@ -31,10 +31,9 @@ void CheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-bool CheckBox::hitButton(const QPoint &pos) const
-{
-    return look == Look::Graphical ? rect().contains(pos) : QCheckBox::hitButton(pos);
-}
+// Qt's check box takes a click on its mark and caption only; this one takes
+// it anywhere in the box its window gives it, in either look.
+bool CheckBox::hitButton(const QPoint &pos) const { return rect().contains(pos); }
 
 void CheckBox::paintEvent(QPaintEvent *event)
 {

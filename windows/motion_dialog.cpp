@@ -36,12 +36,15 @@ void unselect(QRadioButton *option)
 
 // Qt makes an exclusive group one Tab stop, taking the Tab focus from every
 // option but the one focused last; here each option keeps its own place in the
-// focus order. The arrow keys still move between them.
+// focus order. The arrow keys still move between them. A click anywhere in
+// the option's box selects it, not only one on its mark or caption.
 class OptionButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
 protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
     void focusInEvent(QFocusEvent *event) override
     {
         QRadioButton::focusInEvent(event);

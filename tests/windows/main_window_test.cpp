@@ -49,6 +49,7 @@ private Q_SLOTS:
     void bodyInUtf8IsFramedAndConvertedOnce();
     void makeTagNeverLeavesTheClipboardEmptyOnTheWay();
     void toggleClicksMoveBetweenZeroAndOneOnly();
+    void checkBoxesTakeAClickAnywhereInTheirBox();
     void combosKeepTypedTextAsTyped();
     void fontListIsSortedAndKeepsThePlaceholder();
     void resetReturnsEveryInputToItsStart();
@@ -333,6 +334,23 @@ void MainWindowTest::toggleClicksMoveBetweenZeroAndOneOnly()
     lineBreakBox(window)->setValue(Check::off);
     QTest::mouseClick(makeTagButton(window), Qt::LeftButton);
     QCOMPARE(window.lastTag(), QStringLiteral("<FONT></FONT>"));
+}
+
+void MainWindowTest::checkBoxesTakeAClickAnywhereInTheirBox()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // "改行" is far wider than its caption; its far end is as much the box as
+    // its mark. B, I and U are pressed anywhere on their face.
+    for (CheckBox *check : checks(window)) {
+        const QPoint end = test::visibleRightEnd(check);
+        QVERIFY2(end.x() > check->width() * 3 / 4, qPrintable(check->objectName()));
+        QTest::mouseClick(check, Qt::LeftButton, {}, end);
+        QVERIFY2(check->value() == Check::on, qPrintable(check->objectName()));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(end.x(), check->height() - 1));
+        QVERIFY2(check->value() == Check::off, qPrintable(check->objectName()));
+    }
 }
 
 void MainWindowTest::combosKeepTypedTextAsTyped()

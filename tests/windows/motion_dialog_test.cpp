@@ -346,6 +346,7 @@ private Q_SLOTS:
     void optionClicksSwitchTheMarqueeInputs_data();
     void optionClicksSwitchTheMarqueeInputs();
     void arrowKeysSelectTheOtherOptionAndSwitchTheInputs();
+    void aClickAnywhereInAnOptionsBoxSelectsIt();
     void okReportsWhatTheControlsHoldThenLeavesAndHides_data();
     void okReportsWhatTheControlsHoldThenLeavesAndHides();
     void closeBoxReportsOnlyThatTheDialogWasLeft();
@@ -464,6 +465,20 @@ void MotionDialogTest::arrowKeysSelectTheOtherOptionAndSwitchTheInputs()
     QTest::keyClick(blinkOption(dialog), Qt::Key_Down);
     QCOMPARE(inputsOf(dialog), with(false, true, allOn));
     QTest::keyClick(marqueeOption(dialog), Qt::Key_Up);
+    QCOMPARE(inputsOf(dialog), with(true, false, allOff));
+}
+
+void MotionDialogTest::aClickAnywhereInAnOptionsBoxSelectsIt()
+{
+    MotionDialog dialog;
+    QVERIFY(showAlone(dialog));
+    // Each option's box reaches well past its caption; its far end selects it.
+    for (QRadioButton *option : {marqueeOption(dialog), blinkOption(dialog)}) {
+        const QPoint end = test::visibleRightEnd(option);
+        QVERIFY2(end.x() == option->width() - 1, qPrintable(option->objectName()));
+        QTest::mouseClick(option, Qt::LeftButton, {}, end);
+        QVERIFY2(option->isChecked(), qPrintable(option->objectName()));
+    }
     QCOMPARE(inputsOf(dialog), with(true, false, allOff));
 }
 

@@ -76,6 +76,20 @@ inline QStringList focusWalk(int steps, bool backwards = false)
     return visited;
 }
 
+// The right-most point of `control`, half-way down, that its window shows
+// (another control may stand over its end), in the control's coordinates.
+inline QPoint visibleRightEnd(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    for (int x = control->width() - 1; x >= 0; --x) {
+        const QPoint at(x, control->height() / 2);
+        const QWidget *shown = window->childAt(control->mapTo(window, at));
+        if (shown == control || control->isAncestorOf(shown))
+            return at;
+    }
+    return {};
+}
+
 inline QStringList reversed(QStringList names)
 {
     std::reverse(names.begin(), names.end());
