@@ -41,8 +41,34 @@ struct MarqueeSettings {
     bool operator==(const MarqueeSettings &) const = default;
 };
 
+// The generic families CSS names, which always find a font.
+enum class GenericFace { none, serif, sans_serif, monospace, cursive, fantasy };
+
+// FACE as today's browsers read it: the value of the attribute read as CSS
+// reads a font-family list: names quoted or written as words (several words
+// one name, joined by one blank), separated by commas, and generic
+// families. `names` holds the names before the first generic family, which
+// ends the list, since it always finds a font.
+struct FaceList {
+    std::vector<std::string> names;
+    GenericFace generic = GenericFace::none;
+    bool operator==(const FaceList &) const = default;
+};
+// Nothing where a browser drops the value and the text keeps the face it had:
+// anything in it that is no name, comma or blank (a '>', a '"' that ends no
+// quoted name, a number, a '.'), an empty name, or a word CSS keeps for
+// itself ("inherit", "initial") as a name.
+std::optional<FaceList> read_face_list(std::string_view value);
+
+// Whether two faces are made to the same measures, so that a browser that
+// asks for one takes the other ("Arial" and "Liberation Sans", "ＭＳ 明朝" and
+// "IPAMincho"): browsers on Linux accept such a face where fontconfig
+// offers it for a name it does not have.
+bool same_measure_faces(std::string_view a, std::string_view b);
+
 struct TextStyle {
-    std::vector<std::string> faces; // as the FONT tag lists them, first first; empty: the page's own face
+    std::vector<std::string> faces; // as the FONT tag lists them, first first (see FaceList)
+    GenericFace generic = GenericFace::none; // where no face of the list is there; none: the page's own face
     int size = normal_font_size;
     std::optional<ColorValue> color; // none: the page's text colour
     bool bold = false, italic = false, underline = false;
@@ -75,6 +101,12 @@ PreviewPage read_page(std::string_view html);
 // read as if the text ended there (an unfinished tag at its end is dropped),
 // then `tail` follows with the elements still open.
 PreviewPage read_page(std::string_view head, std::string_view tail);
+
+// Whether a browser may break a line of text between two printable ASCII
+// characters (neither a blank): only after '-' or '?', and before an opening
+// bracket after most punctuation ("</FONT><BR>" breaks before "<BR>", never
+// inside "</FONT>").
+bool browser_breaks_between(char before, char after);
 
 // Animation, counted from the moment the effect was first shown.
 inline constexpr int marquee_step_ms = 85; // about 12 steps a second
