@@ -2,8 +2,14 @@
 
 #include <QCollator>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
+
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace zorvik::ui {
@@ -31,7 +37,131 @@ QStringList withoutFoundries(QStringList families)
     return families;
 }
 
+bool sameAsciiCaseless(const char *a, const char *b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (; *a && *b; ++a, ++b) {
+        if (lower(*a) != lower(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+QStringList patternFamilies(FcPattern *pattern)
+{
+    QStringList families;
+    FcChar8 *family = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        families << QString::fromUtf8(reinterpret_cast<const char *>(family));
+    return families;
+}
+
+// The families of the font fontconfig sorts first for `name`, where it is a
+// font a browser draws for that name; empty where it is not.
+QStringList fontconfigMatch(const QByteArray &name, bool anyFont, bool bold, bool italic)
+{
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    // The family an alias rule may have put before the name.
+    FcChar8 *first = nullptr;
+    FcPatternGetString(pattern.get(), FC_FAMILY, 0, &first);
+    const char *firstFamily = first ? reinterpret_cast<const char *>(first) : "";
+
+    FcResult result = FcResultNoMatch;
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(
+        FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), &FcFontSetDestroy);
+    if (!sorted)
+        return {};
+    for (int i = 0; i < sorted->nfont; ++i) {
+        FcPattern *font = sorted->fonts[i];
+        FcBool scalable = FcFalse;
+        FcChar8 *file = nullptr;
+        if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable
+            || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch
+            || access(reinterpret_cast<const char *>(file), R_OK) != 0)
+            continue;
+        // The first usable font is the one; the rest of the list is
+        // fontconfig's fallback.
+        if (!anyFont) {
+            bool accepted = false;
+            FcChar8 *family = nullptr;
+            for (int k = 0; !accepted && FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+                const char *found = reinterpret_cast<const char *>(family);
+                accepted = sameAsciiCaseless(found, firstFamily) || sameAsciiCaseless(found, name.constData())
+                    || same_measure_faces(name.constData(), found);
+            }
+            if (!accepted)
+                return {};
+        }
+        return patternFamilies(font);
+    }
+    return {};
+}
+
+// A family by which Qt draws the font that has the names `names`: Qt knows
+// a font by all of them, and names it in the locale's language where it can,
+// so what it resolves to is checked against them all.
+QString qtFamilyOf(const QStringList &names, bool bold, bool italic)
+{
+    for (const QString &name : names) {
+        if (installedOnly({name}).isEmpty())
+            continue;
+        QFont font(name);
+        font.setBold(bold);
+        font.setItalic(italic);
+        QString resolved = QFontInfo(font).family();
+        removeFoundry(resolved);
+        if (names.contains(resolved, Qt::CaseInsensitive))
+            return name;
+    }
+    return {};
+}
+
+QString cachedBrowserFamily(const QByteArray &name, bool anyFont, bool bold, bool italic)
+{
+    // Fonts do not come and go during a run, and a sort of every font is
+    // worth doing once per face and style.
+    static QHash<QByteArray, QString> known;
+    const QByteArray key = name + char(anyFont) + char(bold) + char(italic);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const QString family = qtFamilyOf(fontconfigMatch(name, anyFont, bold, italic), bold, italic);
+    known.insert(key, family);
+    return family;
+}
+
 } // namespace
+
+QString browserFamily(const QString &face, bool bold, bool italic)
+{
+    // A name that fontconfig takes for its own fallback is no name of a face
+    // to a browser, but one of fontconfig's generic ones.
+    const QByteArray name = face.toUtf8();
+    const bool fallbackName = sameAsciiCaseless(name.constData(), "sans") || sameAsciiCaseless(name.constData(), "serif")
+        || sameAsciiCaseless(name.constData(), "monospace");
+    return cachedBrowserFamily(name, fallbackName, bold, italic);
+}
+
+QString browserFamily(GenericFace generic, bool bold, bool italic)
+{
+    const char *name = "sans-serif";
+    switch (generic) {
+    case GenericFace::serif: name = "serif"; break;
+    case GenericFace::monospace: name = "monospace"; break;
+    case GenericFace::cursive: name = "cursive"; break;
+    case GenericFace::fantasy: name = "fantasy"; break;
+    case GenericFace::sans_serif:
+    case GenericFace::none: break;
+    }
+    return cachedBrowserFamily(name, true, bold, italic);
+}
 
 const QStringList &installedFamilies()
 {

@@ -2,6 +2,8 @@
 // the program's own texts.
 #pragma once
 
+#include "core/preview.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -25,6 +27,17 @@ QStringList installedOnly(const QStringList &families);
 // standing in for it where it is missing. Every property is set, so that the
 // font a widget gets from it owes nothing to the application font.
 QFont japaneseFont(const QString &face, qreal points);
+
+// The face a browser on this desktop draws for a face a page names (its
+// FACE), as browsers on Linux find it: fontconfig's best usable font for the
+// name after fontconfig's substitution and alias rules, taken where it is the
+// face asked for, the face an alias rule puts first, or one made to the same
+// measures (same_measure_faces); not where fontconfig only falls back to a
+// generic face. Returned as a family that Qt resolves to that very font,
+// empty where a browser goes on to the next face of the list.
+QString browserFamily(const QString &face, bool bold, bool italic);
+// For a generic family of the list, fontconfig's face for it, whatever it is.
+QString browserFamily(GenericFace generic, bool bold, bool italic);
 
 // The font the windows were laid out for. Each window sets it on itself: a
 // platform theme or a desktop setting may replace the application font

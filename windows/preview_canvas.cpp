@@ -37,15 +37,23 @@ QSize PreviewCanvas::sizeHint() const { return {420, 180}; }
 
 QFont PreviewCanvas::fontFor(const TextStyle &style) const
 {
-    QStringList wanted;
+    // Each face of the list that a browser here would find, in the list's
+    // order, so that a character the first lacks comes from the next; the
+    // page's own face where none is found.
+    QStringList families;
+    const auto add = [&](const QString &family) {
+        if (!family.isEmpty() && !families.contains(family))
+            families << family;
+    };
     for (const std::string &face : style.faces)
-        wanted << fromUtf8(face);
-    // The first of the faces the tag names that is installed, as a browser
-    // takes it; the page's own face where none is.
-    const QStringList installed = installedOnly(wanted);
+        add(browserFamily(fromUtf8(face), style.bold, style.italic));
+    if (style.generic != GenericFace::none)
+        add(browserFamily(style.generic, style.bold, style.italic));
     QFont font = japaneseFont(QString::fromUtf8(pageFace), 12);
-    if (!installed.isEmpty())
-        font.setFamilies(QStringList{installed.first()} + font.families());
+    if (!families.isEmpty()) {
+        font.setFamilies(families);
+        font.setStyleHint(QFont::AnyStyle);
+    }
     font.setPixelSize(font_size_pixels(style.size));
     font.setBold(style.bold);
     font.setItalic(style.italic);
