@@ -30,6 +30,9 @@ PreviewCanvas::PreviewCanvas(AnimationClock *clock, QWidget *parent)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(clock, &AnimationClock::ticked, this, &PreviewCanvas::tick);
 }
 
@@ -63,46 +66,46 @@ QFont PreviewCanvas::fontFor(const TextStyle &style) const
 
 void PreviewCanvas::setPage(PreviewPage next)
 {
-    const auto blinks = [](const PreviewPage &p) {
+    const auto blinking = [](const PreviewPage &p) {
         return std::any_of(p.runs.begin(), p.runs.end(), [](const TextRun &run) { return run.style.blink; });
     };
-    if (next.marquees != page.marquees || blinks(next) != blinks(page))
+    if (next.marquees != page.marquees || blinking(next) != blinking(page))
         motionStart = clock->now();
     page = std::move(next);
+    heightFor.reset();
     layOutPage();
+    updateGeometry();
     clock->setRunning(moving() && isVisible());
 }
 
-bool PreviewCanvas::moving() const
+bool PreviewCanvas::blinks() const
 {
-    return !boxes.empty() || std::any_of(pieces.begin(), pieces.end(), [](const Piece &p) { return p.blink; });
+    return std::any_of(laidOut.pieces.begin(), laidOut.pieces.end(), [](const Piece &p) { return p.blink; });
 }
 
-void PreviewCanvas::layOutPage()
+bool PreviewCanvas::moving() const { return !laidOut.boxes.empty() || blinks(); }
+
+PreviewCanvas::Layout PreviewCanvas::layOut(int width) const
 {
-    pieces.clear();
+    Layout laid;
+    std::vector<Piece> &pieces = laid.pieces;
+    std::vector<Line> &lines = laid.lines;
+    std::vector<Box> &boxes = laid.boxes;
     lines.assign(1, {});
     boxes.assign(page.marquees.size(), {});
-    const int available = std::max(1, width() - 2 * margin);
-    const int visibleHeight = height();
+    const int available = std::max(1, width - 2 * margin);
     int x = 0;
-    int usedHeight = 0;
 
     const auto fit = [&](const QFontMetrics &metrics, Line &line) {
         line.ascent = std::max(line.ascent, metrics.ascent());
         line.descent = std::max(line.descent, metrics.descent());
     };
     const auto newLine = [&] {
-        usedHeight += lines.back().ascent + lines.back().descent;
         lines.push_back({});
         x = 0;
     };
 
     for (const TextRun &run : page.runs) {
-        // Lines below the drawing are never seen: a long body costs no more
-        // than what shows.
-        if (usedHeight > visibleHeight)
-            break;
         const QFont font = fontFor(run.style);
         const QFontMetrics metrics(font);
         if (run.line_break) {
@@ -134,40 +137,69 @@ void PreviewCanvas::layOutPage()
             fit(metrics, lines[std::size_t(box.line)]);
             continue;
         }
-        for (qsizetype start = 0; start < text.size() && usedHeight <= visibleHeight;) {
-            QTextLayout layout(text.mid(start), font);
+        // The run's rows, the first in what is left of the line; where its
+        // first word does not fit there, the run starts on the next line.
+        QTextLayout layout(text, font);
+        for (bool retry = true; retry;) {
+            retry = false;
+            std::vector<Piece> rows;
             layout.beginLayout();
-            QTextLine textLine = layout.createLine();
-            textLine.setLineWidth(std::max(1, available - x));
+            for (int lineX = x;; lineX = 0) {
+                QTextLine textLine = layout.createLine();
+                if (!textLine.isValid())
+                    break;
+                textLine.setLineWidth(std::max(1, available - lineX));
+                const int advance = int(std::ceil(textLine.naturalTextWidth()));
+                if (lineX > 0 && rows.empty() && advance > available - lineX) {
+                    retry = true;
+                    break;
+                }
+                rows.push_back({text.mid(textLine.textStart(), textLine.textLength()), font, color,
+                                run.style.blink, -1, 0, advance});
+            }
             layout.endLayout();
-            const qsizetype length = std::max<qsizetype>(1, textLine.textLength());
-            const int advance = int(std::ceil(textLine.naturalTextWidth()));
-            if (x > 0 && advance > available - x) {
+            if (retry) {
                 newLine();
                 continue;
             }
-            pieces.push_back({text.mid(start, length), font, color, run.style.blink, -1,
-                              int(lines.size()) - 1, x});
-            fit(metrics, lines.back());
-            x += advance;
-            start += length;
-            if (start < text.size())
-                newLine();
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                if (row > 0)
+                    newLine();
+                Piece &piece = rows[row];
+                const int advance = piece.x;
+                piece.line = int(lines.size()) - 1;
+                piece.x = x;
+                fit(metrics, lines.back());
+                x += advance;
+                pieces.push_back(std::move(piece));
+            }
         }
     }
+    // What follows the tag goes on after it where a character of the page's
+    // own text still fits on the line, as a browser would put it.
+    const QFontMetrics following(fontFor({}));
+    if (x > 0 && x + following.horizontalAdvance(QChar(0x3042)) > available)
+        newLine();
     // An empty last line still has the page's own height.
     if (lines.back().ascent == 0)
-        fit(QFontMetrics(fontFor({})), lines.back());
-    end = {x, int(lines.size()) - 1};
+        fit(following, lines.back());
+    laid.end = {x, int(lines.size()) - 1};
 
     int top = margin;
     for (Line &line : lines) {
         line.top = top;
         top += line.ascent + line.descent;
     }
+    laid.height = top + margin;
+    return laid;
+}
 
-    QStringList rows(qsizetype(lines.size()));
-    for (const Piece &piece : pieces)
+void PreviewCanvas::layOutPage()
+{
+    laidOut = layOut(width());
+    heightFor = {width(), laidOut.height};
+    QStringList rows(qsizetype(laidOut.lines.size()));
+    for (const Piece &piece : laidOut.pieces)
         rows[piece.line] += piece.text;
     spoken = rows.join(QLatin1Char('\n')).trimmed();
     setAccessibleDescription(spoken);
@@ -175,16 +207,23 @@ void PreviewCanvas::layOutPage()
     update();
 }
 
+int PreviewCanvas::heightForWidth(int width) const
+{
+    if (!heightFor || heightFor->first != width)
+        heightFor = {width, layOut(width).height};
+    return heightFor->second;
+}
+
 QPoint PreviewCanvas::continuation() const
 {
-    const Line &line = lines.empty() ? Line{} : lines[std::size_t(end.y())];
-    return {margin + end.x(), line.top};
+    const Line &line = laidOut.lines[std::size_t(laidOut.end.y())];
+    return {margin + laidOut.end.x(), line.top};
 }
 
 QRect PreviewCanvas::marqueeBox(int index) const
 {
-    const Box &box = boxes[std::size_t(index)];
-    const Line &line = lines[std::size_t(box.line)];
+    const Box &box = laidOut.boxes[std::size_t(index)];
+    const Line &line = laidOut.lines[std::size_t(box.line)];
     const int baseline = line.top + line.ascent;
     return {margin + box.x, baseline - box.ascent, box.width, box.ascent + box.descent};
 }
@@ -216,7 +255,7 @@ void PreviewCanvas::tick()
         update();
 }
 
-void PreviewCanvas::paintEvent(QPaintEvent *)
+void PreviewCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -224,15 +263,18 @@ void PreviewCanvas::paintEvent(QPaintEvent *)
     shownStep = marquee_steps(elapsed);
     shownBlink = blink_shown(elapsed);
 
-    for (const Piece &piece : pieces) {
+    const QRect shown = event->rect();
+    for (const Piece &piece : laidOut.pieces) {
         if (piece.blink && !shownBlink)
             continue;
-        const Line &line = lines[std::size_t(piece.line)];
+        const Line &line = laidOut.lines[std::size_t(piece.line)];
+        if (line.top > shown.bottom() || line.top + line.ascent + line.descent < shown.top())
+            continue;
         const int baseline = line.top + line.ascent;
         painter.save();
         int x = margin + piece.x;
         if (piece.marquee >= 0) {
-            const Box &box = boxes[std::size_t(piece.marquee)];
+            const Box &box = laidOut.boxes[std::size_t(piece.marquee)];
             const QRect area = marqueeBox(piece.marquee);
             painter.setClipRect(area);
             x = area.left() + piece.x
@@ -248,10 +290,11 @@ void PreviewCanvas::paintEvent(QPaintEvent *)
     // Where whatever follows the tag on the page would go on: after the text,
     // or at the start of the next line after a line break.
     const QPoint at = continuation();
-    const Line &last = lines[std::size_t(end.y())];
+    const Line &last = laidOut.lines[std::size_t(laidOut.end.y())];
     painter.fillRect(QRect(at.x(), at.y(), 1, last.ascent + last.descent), QColor(160, 160, 160));
+    // Round the part in view, where the page is taller than its window.
     if (hasFocus())
-        drawFocusRing(painter, rect().adjusted(1, 1, -2, -2));
+        drawFocusRing(painter, visibleRegion().boundingRect().adjusted(1, 1, -2, -2));
 }
 
 } // namespace zorvik::ui

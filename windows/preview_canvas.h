@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zorvik::ui {
@@ -30,14 +32,20 @@ public:
 
     // The shown text as a screen reader reads it: line by line.
     QString plainText() const { return spoken; }
+    // Whether the page blinks somewhere.
+    bool blinks() const;
     // Where the text that follows the tag would continue (its top left), in
-    // widget coordinates.
+    // widget coordinates: after the tag where a character still fits on its
+    // line, else at the start of the next.
     QPoint continuation() const;
     // A marquee's box in widget coordinates, and the width of its text.
     QRect marqueeBox(int index) const;
-    int marqueeContentWidth(int index) const { return boxes[std::size_t(index)].contentWidth; }
+    int marqueeContentWidth(int index) const { return laidOut.boxes[std::size_t(index)].contentWidth; }
 
+    // The whole page is laid out, however long; it is as high as its lines.
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,6 +77,15 @@ private:
         int descent = 0;
     };
 
+    struct Layout {
+        std::vector<Piece> pieces;
+        std::vector<Line> lines;
+        std::vector<Box> boxes;
+        QPoint end; // line and x where the text after the tag goes on
+        int height = 0;
+    };
+
+    Layout layOut(int width) const;
     void layOutPage();
     QFont fontFor(const TextStyle &style) const;
     bool moving() const;
@@ -76,10 +93,8 @@ private:
 
     AnimationClock *clock;
     PreviewPage page;
-    std::vector<Piece> pieces;
-    std::vector<Line> lines;
-    std::vector<Box> boxes;
-    QPoint end; // line and x where the text after the tag goes on
+    Layout laidOut;
+    mutable std::optional<std::pair<int, int>> heightFor; // a width and the height the page takes at it
     QString spoken;
     qint64 motionStart = 0;
     long long shownStep = -1;

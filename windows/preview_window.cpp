@@ -3,9 +3,11 @@
 #include "core/preview.h"
 #include "desktop/fonts.h"
 #include "windows/animation_clock.h"
+#include "windows/html_pane.h"
 #include "windows/preview_canvas.h"
 
-#include <QPlainTextEdit>
+#include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zorvik::ui {
@@ -26,16 +28,29 @@ PreviewWindow::PreviewWindow(AnimationClock *givenClock, QWidget *parent)
     // Opening it leaves the focus where the user is typing.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    drawing = new PreviewCanvas(clock, this);
+    // A long body's drawing scrolls; the drawing itself keeps the focus the
+    // Tab key gives, and the scroll area takes the keys it leaves.
+    page = new QScrollArea(this);
+    page->setObjectName(QStringLiteral("previewPage"));
+    page->setWidgetResizable(true);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setFocusPolicy(Qt::NoFocus);
+    drawing = new PreviewCanvas(clock);
     drawing->setObjectName(QStringLiteral("previewCanvas"));
     drawing->setAccessibleName(QStringLiteral("ブラウザでの見え方"));
+    page->setWidget(drawing);
 
-    html = new QPlainTextEdit(this);
+    note = new QLabel(QStringLiteral("※今のブラウザーではブリンクは点滅せず、そのまま表示されます"), this);
+    note->setObjectName(QStringLiteral("previewBlinkNote"));
+    note->setWordWrap(true);
+    note->setFont(japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    note->setContentsMargins(PreviewCanvas::margin, 2, PreviewCanvas::margin, 2);
+    note->hide();
+
+    html = new HtmlPane(this);
     html->setObjectName(QStringLiteral("previewHtml"));
     html->setAccessibleName(QStringLiteral("HTML"));
-    html->setReadOnly(true);
-    html->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    html->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     html->setFont(japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     html->setFixedHeight(html->fontMetrics().lineSpacing() * htmlRows + 2 * html->frameWidth()
                          + int(html->document()->documentMargin() * 2));
@@ -43,7 +58,8 @@ PreviewWindow::PreviewWindow(AnimationClock *givenClock, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(drawing, 1);
+    layout->addWidget(page, 1);
+    layout->addWidget(note);
     layout->addWidget(html);
     resize(drawing->sizeHint().width(), drawing->sizeHint().height() + html->height());
 }
@@ -71,16 +87,22 @@ void PreviewWindow::showTag(const TagFrame &frame, QStringView bodyStart, qsizet
         drawing->setPage(read_page(frame.before + std::string(startBytes), frame.after));
     }
 
+    // The scroll area fits the drawing to a page that grew or shrank once
+    // the event loop comes round; it is fitted at once, so that what it shows
+    // is laid out for the size it has.
+    const int width = page->viewport()->width();
+    drawing->resize(width, std::max(page->viewport()->height(), drawing->heightForWidth(width)));
+    note->setVisible(drawing->blinks());
+
     QString text = fromUtf8(frame.before);
     text += start;
     if (shown < bodySize)
         text += QStringLiteral("…（あと %L1 文字）…").arg(bodySize - shown);
     text += fromUtf8(frame.after);
-    if (text != html->toPlainText())
-        html->setPlainText(text);
+    html->setHtml(text);
 }
 
-QString PreviewWindow::htmlText() const { return html->toPlainText(); }
+QString PreviewWindow::htmlText() const { return html->html(); }
 
 void PreviewWindow::showEvent(QShowEvent *event)
 {

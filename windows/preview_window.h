@@ -1,5 +1,6 @@
-// The preview window: the tag as a browser of its time draws it, and the
-// tag's HTML text beneath, selectable. It is shown beside the main window,
+// The preview window: the tag as a browser of its time draws it, scrolled
+// where it is taller than the window, a note where it blinks, and the tag's
+// HTML text beneath, selectable. It is shown beside the main window,
 // never takes the focus when it opens, and follows every change the main
 // window reports.
 #pragma once
@@ -10,11 +11,13 @@
 #include <QStringView>
 #include <QWidget>
 
-class QPlainTextEdit;
+class QLabel;
+class QScrollArea;
 
 namespace zorvik::ui {
 
 class AnimationClock;
+class HtmlPane;
 class PreviewCanvas;
 
 class PreviewWindow : public QWidget {
@@ -37,6 +40,8 @@ public:
 
     PreviewCanvas *canvas() const { return drawing; }
     QString htmlText() const;
+    // Shown while the tag blinks: today's browsers draw BLINK still.
+    QLabel *blinkNote() const { return note; }
 
 Q_SIGNALS:
     void shownChanged(bool shown);
@@ -47,8 +52,10 @@ protected:
 
 private:
     AnimationClock *clock;
+    QScrollArea *page = nullptr;
     PreviewCanvas *drawing = nullptr;
-    QPlainTextEdit *html = nullptr;
+    QLabel *note = nullptr;
+    HtmlPane *html = nullptr;
 };
 
 } // namespace zorvik::ui

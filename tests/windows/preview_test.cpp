@@ -20,9 +20,14 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegion>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <functional>
 #include <optional>
@@ -126,12 +131,16 @@ private Q_SLOTS:
     void sizesGrowFromOneToSevenAndRelativeSizesCountFromThree();
     void boldItalicAndUnderlineChangeTheGlyphs();
     void aLineBreakPutsWhatFollowsOnTheNextLine();
+    void whatFollowsGoesOnTheNextLineWhereNoCharacterFits_data();
+    void whatFollowsGoesOnTheNextLineWhereNoCharacterFits();
     void blinkShowsAndHidesTheTextOnceASecond();
     void marqueeMovesByItsBehaviourAndDirection_data();
     void marqueeMovesByItsBehaviourAndDirection();
     void textAndHtmlAreThereForScreenReaders();
     void aLongBodyIsReadOnlyAsFarAsItShows();
     void aLongBodyInPiecesShowsAsTheWholeBodyWould();
+    void aLongBodyScrollsToItsEnd();
+    void htmlBreaksOnlyWhereABrowserWouldAndCopiesExactly();
 
     void opensByShortcutAndMenuBesideTheWindowKeepingTheFocus();
     void followsEveryChangeAsTheTagWouldBe();
@@ -253,6 +262,48 @@ void PreviewTest::aLineBreakPutsWhatFollowsOnTheNextLine()
     QCOMPARE(f.window.canvas()->plainText(), QStringLiteral("a\nb"));
 }
 
+void PreviewTest::whatFollowsGoesOnTheNextLineWhereNoCharacterFits_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<int>("room"); // pixels left after the text, -1 for a marquee
+    QTest::addColumn<bool>("nextLine");
+    QTest::newRow("a marquee of the full width") << QString() << -1 << true;
+    QTest::newRow("a marquee of half the width") << QStringLiteral("50") << -1 << false;
+    QTest::newRow("a line of size 7 filling the width") << QString() << 8 << true;
+    QTest::newRow("a line of size 7 with room for more") << QString() << 40 << false;
+}
+
+void PreviewTest::whatFollowsGoesOnTheNextLineWhereNoCharacterFits()
+{
+    QFETCH(QString, width);
+    QFETCH(int, room);
+    QFETCH(bool, nextLine);
+    Fixture f;
+    TagInputs inputs = plainInputs("ああああああ");
+    TagState state;
+    if (room < 0) {
+        set_motion({false, true, "", "", "", width.toStdString()}, state.motion);
+    } else {
+        // As wide as the text and the room after it.
+        inputs.size = "7";
+        f.window.resize(1000, 300);
+        f.show(inputs);
+        const int text = f.window.canvas()->continuation().x() - PreviewCanvas::margin;
+        f.window.resize(2 * PreviewCanvas::margin + text + room, 300);
+    }
+    f.show(inputs, state);
+    PreviewCanvas *canvas = f.window.canvas();
+    const QRect text = room < 0 ? canvas->marqueeBox(0) : inkBox(f.image(), dark);
+    const QPoint follows = canvas->continuation();
+    if (nextLine) {
+        QCOMPARE(follows.x(), PreviewCanvas::margin);
+        QVERIFY(follows.y() > text.bottom());
+    } else {
+        QVERIFY(follows.x() >= text.right());
+        QVERIFY(follows.y() <= text.top());
+    }
+}
+
 void PreviewTest::blinkShowsAndHidesTheTextOnceASecond()
 {
     Fixture f;
@@ -262,6 +313,9 @@ void PreviewTest::blinkShowsAndHidesTheTextOnceASecond()
     f.show(plainInputs("■■"), state);
     QVERIFY(f.clock.running);
     QVERIFY(inkCount(f.image(), reddish) > 0);
+    // Blinking as the tag means, with a word that today's browsers do not.
+    QVERIFY(f.window.blinkNote()->isVisible());
+    QVERIFY(f.window.blinkNote()->text().contains(QStringLiteral("点滅せず")));
     f.clock.advance(blink_period_ms / 2);
     QCOMPARE(inkCount(f.image(), reddish), 0);
     f.clock.advance(blink_period_ms / 2 - 1);
@@ -269,9 +323,13 @@ void PreviewTest::blinkShowsAndHidesTheTextOnceASecond()
     f.clock.advance(1);
     QVERIFY(inkCount(f.image(), reddish) > 0);
 
-    // Without an effect nothing needs the clock.
+    // Without an effect nothing needs the clock, and there is nothing to say.
     f.show(plainInputs("■■"), TagState{state.color, {}});
     QVERIFY(!f.clock.running);
+    QVERIFY(!f.window.blinkNote()->isVisible());
+    // BLINK typed into the body blinks as well.
+    f.show(plainInputs("<blink>■</blink>"));
+    QVERIFY(f.window.blinkNote()->isVisible());
 }
 
 void PreviewTest::marqueeMovesByItsBehaviourAndDirection_data()
@@ -347,7 +405,10 @@ void PreviewTest::textAndHtmlAreThereForScreenReaders()
     QCOMPARE(canvas->accessibleDescription(), QStringLiteral("こんにちは & 世界"));
     QVERIFY(!canvas->accessibleName().isEmpty());
     auto *html = test::child<QPlainTextEdit>(&f.window, "previewHtml");
-    QCOMPARE(html->toPlainText(), QString::fromStdString(make_tag(inputs, {})));
+    // The pane reads as the tag; the joiners that keep its lines whole are
+    // neither seen nor spoken.
+    QCOMPARE(html->toPlainText().remove(QChar(0x200D)), QString::fromStdString(make_tag(inputs, {})));
+    QCOMPARE(f.window.htmlText(), QString::fromStdString(make_tag(inputs, {})));
     QVERIFY(html->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(html->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QCOMPARE(f.window.windowTitle(), QStringLiteral("プレビュー"));
@@ -391,6 +452,81 @@ void PreviewTest::aLongBodyInPiecesShowsAsTheWholeBodyWould()
     f.window.showTag(tag_frame(plainInputs(""), {}), QString(pasted + QStringLiteral("z")));
     QCOMPARE(preview->htmlText(), f.window.htmlText());
     QVERIFY(!preview->htmlText().contains(QStringLiteral("😀")));
+}
+
+void PreviewTest::aLongBodyScrollsToItsEnd()
+{
+    Fixture f;
+    QString body;
+    for (int line = 1; line <= 40; ++line)
+        body += QStringLiteral("%1<BR>").arg(line);
+    body += QStringLiteral("■");
+    f.window.showTag(tag_frame(plainInputs(""), {}), body);
+    PreviewCanvas *canvas = f.window.canvas();
+    auto *page = test::child<QScrollArea>(&f.window, "previewPage");
+    QVERIFY(canvas->height() > page->viewport()->height());
+    QCOMPARE(canvas->width(), page->viewport()->width());
+    // The last line is drawn, below the part in view, and the keys of the
+    // focused drawing bring it into view.
+    QCOMPARE(canvas->plainText().count(QLatin1Char('\n')), 40);
+    const QRect last = inkBox(f.image(), dark).intersected(QRect(0, canvas->height() / 2, canvas->width(), canvas->height()));
+    QVERIFY(last.top() > page->viewport()->height());
+    QScrollBar *bar = page->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_PageDown);
+    QTest::keyClick(canvas, Qt::Key_PageDown);
+    QTest::keyClick(canvas, Qt::Key_PageDown);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(canvas->mapTo(page->viewport(), canvas->continuation()).y() < page->viewport()->height());
+}
+
+void PreviewTest::htmlBreaksOnlyWhereABrowserWouldAndCopiesExactly()
+{
+    Fixture f;
+    // Narrow, but wide enough for the longest stretch a browser keeps whole,
+    // "</MARQUEE></U></I></B></FONT><BR>".
+    f.window.resize(300, 300);
+    TagInputs inputs = plainInputs("\u00A0a/b!c|d}e こんにちは、世界。");
+    inputs.face = "ＭＳ ゴシック";
+    inputs.size = "+2";
+    inputs.bold = inputs.italic = inputs.underline = inputs.line_break = Check::on;
+    TagState state;
+    state.color = color_fragment("FF0000");
+    set_motion({false, true, "→", "往復", "5", "50"}, state.motion);
+    f.show(inputs, state);
+    const QString tag = QString::fromStdString(make_tag(inputs, state));
+    auto *html = test::child<QPlainTextEdit>(&f.window, "previewHtml");
+
+    // Where the pane's rows start in the tag: a browser breaks between two
+    // ASCII characters only where its rule lets it, never inside "</FONT>".
+    QTextLayout *layout = html->document()->firstBlock().layout();
+    const QString shown = html->document()->firstBlock().text();
+    QVERIFY(layout->lineCount() >= 4);
+    for (int row = 1; row < layout->lineCount(); ++row) {
+        const int at = layout->lineAt(row).textStart();
+        QChar before = shown.at(at - 1);
+        if (before == QChar(0x200D))
+            before = shown.at(at - 2);
+        const QChar after = shown.at(at);
+        const auto ascii = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+        const QString where = shown.mid(at - 8, 8) + QStringLiteral(" | ") + shown.mid(at, 8);
+        if (ascii(before) && ascii(after)) {
+            QVERIFY2(browser_breaks_between(char(before.unicode()), char(after.unicode())), qPrintable(where));
+        }
+    }
+
+    // What is selected and copied is the tag itself.
+    html->selectAll();
+    html->copy();
+    QCOMPARE(test::clipboardText(), tag);
+    QTextCursor cursor(html->document());
+    cursor.setPosition(int(shown.lastIndexOf(QLatin1Char('<'), shown.indexOf(QStringLiteral("FONT><BR>")))));
+    cursor.setPosition(int(shown.size()), QTextCursor::KeepAnchor);
+    html->setTextCursor(cursor);
+    html->copy();
+    QCOMPARE(test::clipboardText(), QStringLiteral("</FONT><BR>"));
 }
 
 void PreviewTest::opensByShortcutAndMenuBesideTheWindowKeepingTheFocus()
