@@ -56,15 +56,33 @@ QStringList patternFamilies(FcPattern *pattern)
     return families;
 }
 
-// The families of the font fontconfig sorts first for `name`, where it is a
-// font a browser draws for that name; empty where it is not.
-QStringList fontconfigMatch(const QByteArray &name, bool anyFont, bool bold, bool italic)
+// What the preview asks fontconfig for, as a browser asks it.
+struct FaceRequest {
+    QByteArray name;
+    bool anyFont = false;  // a generic name: whatever font fontconfig gives for it
+    bool japanese = false; // for kana and kanji on a page in Japanese
+    bool bold = false, italic = false;
+
+    QByteArray key() const { return name + char(anyFont) + char(japanese) + char(bold) + char(italic); }
+};
+
+// The families of the font fontconfig sorts first for the request, where it
+// is a font a browser draws for it; empty where it is not.
+QStringList fontconfigMatch(const FaceRequest &request)
 {
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    const char *name = request.name.constData();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name));
+    if (request.japanese) {
+        const std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> characters(FcCharSetCreate(), &FcCharSetDestroy);
+        for (FcChar32 c : {0x3042u, 0x30A2u, 0x6F22u}) // あ, ア, 漢
+            FcCharSetAddChar(characters.get(), c);
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8 *>("ja"));
+    }
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
@@ -88,13 +106,13 @@ QStringList fontconfigMatch(const QByteArray &name, bool anyFont, bool bold, boo
             continue;
         // The first usable font is the one; the rest of the list is
         // fontconfig's fallback.
-        if (!anyFont) {
+        if (!request.anyFont) {
             bool accepted = false;
             FcChar8 *family = nullptr;
             for (int k = 0; !accepted && FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
                 const char *found = reinterpret_cast<const char *>(family);
-                accepted = sameAsciiCaseless(found, firstFamily) || sameAsciiCaseless(found, name.constData())
-                    || same_measure_faces(name.constData(), found);
+                accepted = sameAsciiCaseless(found, firstFamily) || sameAsciiCaseless(found, name)
+                    || same_measure_faces(name, found);
             }
             if (!accepted)
                 return {};
@@ -107,14 +125,14 @@ QStringList fontconfigMatch(const QByteArray &name, bool anyFont, bool bold, boo
 // A family by which Qt draws the font that has the names `names`: Qt knows
 // a font by all of them, and names it in the locale's language where it can,
 // so what it resolves to is checked against them all.
-QString qtFamilyOf(const QStringList &names, bool bold, bool italic)
+QString qtFamilyOf(const QStringList &names, const FaceRequest &request)
 {
     for (const QString &name : names) {
         if (installedOnly({name}).isEmpty())
             continue;
         QFont font(name);
-        font.setBold(bold);
-        font.setItalic(italic);
+        font.setBold(request.bold);
+        font.setItalic(request.italic);
         QString resolved = QFontInfo(font).family();
         removeFoundry(resolved);
         if (names.contains(resolved, Qt::CaseInsensitive))
@@ -123,16 +141,16 @@ QString qtFamilyOf(const QStringList &names, bool bold, bool italic)
     return {};
 }
 
-QString cachedBrowserFamily(const QByteArray &name, bool anyFont, bool bold, bool italic)
+QString cachedBrowserFamily(const FaceRequest &request)
 {
     // Fonts do not come and go during a run, and a sort of every font is
     // worth doing once per face and style.
     static QHash<QByteArray, QString> known;
-    const QByteArray key = name + char(anyFont) + char(bold) + char(italic);
+    const QByteArray key = request.key();
     const auto found = known.constFind(key);
     if (found != known.constEnd())
         return *found;
-    const QString family = qtFamilyOf(fontconfigMatch(name, anyFont, bold, italic), bold, italic);
+    const QString family = qtFamilyOf(fontconfigMatch(request), request);
     known.insert(key, family);
     return family;
 }
@@ -141,12 +159,12 @@ QString cachedBrowserFamily(const QByteArray &name, bool anyFont, bool bold, boo
 
 QString browserFamily(const QString &face, bool bold, bool italic)
 {
-    // A name that fontconfig takes for its own fallback is no name of a face
-    // to a browser, but one of fontconfig's generic ones.
-    const QByteArray name = face.toUtf8();
-    const bool fallbackName = sameAsciiCaseless(name.constData(), "sans") || sameAsciiCaseless(name.constData(), "serif")
-        || sameAsciiCaseless(name.constData(), "monospace");
-    return cachedBrowserFamily(name, fallbackName, bold, italic);
+    // Browsers take whatever fontconfig gives for its own generic names,
+    // though a page names them as faces.
+    FaceRequest request{face.toUtf8(), false, false, bold, italic};
+    for (const char *generic : {"sans", "serif", "monospace"})
+        request.anyFont = request.anyFont || sameAsciiCaseless(request.name.constData(), generic);
+    return cachedBrowserFamily(request);
 }
 
 QString browserFamily(GenericFace generic, bool bold, bool italic)
@@ -160,7 +178,12 @@ QString browserFamily(GenericFace generic, bool bold, bool italic)
     case GenericFace::sans_serif:
     case GenericFace::none: break;
     }
-    return cachedBrowserFamily(name, true, bold, italic);
+    return cachedBrowserFamily({name, true, false, bold, italic});
+}
+
+QString browserJapaneseFallback(bool bold, bool italic)
+{
+    return cachedBrowserFamily({"sans-serif", true, true, bold, italic});
 }
 
 const QStringList &installedFamilies()

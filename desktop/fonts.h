@@ -38,6 +38,9 @@ QFont japaneseFont(const QString &face, qreal points);
 QString browserFamily(const QString &face, bool bold, bool italic);
 // For a generic family of the list, fontconfig's face for it, whatever it is.
 QString browserFamily(GenericFace generic, bool bold, bool italic);
+// Where the faces found lack a character, a browser takes fontconfig's face
+// for it on a page in Japanese: this one for Japanese text.
+QString browserJapaneseFallback(bool bold, bool italic);
 
 // The font the windows were laid out for. Each window sets it on itself: a
 // platform theme or a desktop setting may replace the application font

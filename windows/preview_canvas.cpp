@@ -41,8 +41,9 @@ QSize PreviewCanvas::sizeHint() const { return {420, 180}; }
 QFont PreviewCanvas::fontFor(const TextStyle &style) const
 {
     // Each face of the list that a browser here would find, in the list's
-    // order, so that a character the first lacks comes from the next; the
-    // page's own face where none is found.
+    // order, so that a character the first lacks comes from the next, and
+    // then the face a browser takes for Japanese text; the page's own face
+    // where none is found.
     QStringList families;
     const auto add = [&](const QString &family) {
         if (!family.isEmpty() && !families.contains(family))
@@ -54,6 +55,7 @@ QFont PreviewCanvas::fontFor(const TextStyle &style) const
         add(browserFamily(style.generic, style.bold, style.italic));
     QFont font = japaneseFont(QString::fromUtf8(pageFace), 12);
     if (!families.isEmpty()) {
+        add(browserJapaneseFallback(style.bold, style.italic));
         font.setFamilies(families);
         font.setStyleHint(QFont::AnyStyle);
     }
@@ -139,10 +141,14 @@ PreviewCanvas::Layout PreviewCanvas::layOut(int width) const
         }
         // The run's rows, the first in what is left of the line; where its
         // first word does not fit there, the run starts on the next line.
+        struct Row {
+            qsizetype start, length;
+            int advance;
+        };
         QTextLayout layout(text, font);
-        for (bool retry = true; retry;) {
-            retry = false;
-            std::vector<Piece> rows;
+        for (bool fits = false; !fits;) {
+            fits = true;
+            std::vector<Row> rows;
             layout.beginLayout();
             for (int lineX = x;; lineX = 0) {
                 QTextLine textLine = layout.createLine();
@@ -151,27 +157,23 @@ PreviewCanvas::Layout PreviewCanvas::layOut(int width) const
                 textLine.setLineWidth(std::max(1, available - lineX));
                 const int advance = int(std::ceil(textLine.naturalTextWidth()));
                 if (lineX > 0 && rows.empty() && advance > available - lineX) {
-                    retry = true;
+                    fits = false;
                     break;
                 }
-                rows.push_back({text.mid(textLine.textStart(), textLine.textLength()), font, color,
-                                run.style.blink, -1, 0, advance});
+                rows.push_back({textLine.textStart(), textLine.textLength(), advance});
             }
             layout.endLayout();
-            if (retry) {
+            if (!fits) {
                 newLine();
                 continue;
             }
             for (std::size_t row = 0; row < rows.size(); ++row) {
                 if (row > 0)
                     newLine();
-                Piece &piece = rows[row];
-                const int advance = piece.x;
-                piece.line = int(lines.size()) - 1;
-                piece.x = x;
+                pieces.push_back({text.mid(rows[row].start, rows[row].length), font, color, run.style.blink, -1,
+                                  int(lines.size()) - 1, x});
                 fit(metrics, lines.back());
-                x += advance;
-                pieces.push_back(std::move(piece));
+                x += rows[row].advance;
             }
         }
     }
