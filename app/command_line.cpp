@@ -343,8 +343,10 @@ const std::string_view help_text =
     "\n"
     "本文の改行（CR LF、単独のCR、U+2028、U+2029）は、貼り付けたときと同じくLFになります。\n"
     "Line breaks in the body (CR LF, a lone CR, U+2028 and U+2029) become LF, as when pasted into the window.\n"
-    "フォントは、引用符なしでは途中で切れるとき（語と語の間の空白、改行、>）だけ引用符で囲みます。\n"
-    "A face is quoted only where an unquoted value would be cut short (a blank between words, a line break, >).\n"
+    "フォントは、引用符なしでは途中で切れるとき（語と語の間の空白、改行、>）と、\n"
+    "空白だけでサイズが続くときだけ引用符で囲みます。\n"
+    "A face is quoted only where an unquoted value would be cut short (a blank between words,\n"
+    "a line break, >) or, being blanks alone, would take the SIZE after it.\n"
     "終了ステータス: 0 成功、1 表示・入出力の失敗、2 知らない引数・オプションの誤り\n"
     "Exit status: 0 success, 1 display or input/output failure, 2 unknown argument, bad option or value\n";
 

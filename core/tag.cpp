@@ -51,15 +51,22 @@ bool is_one_quoted_value(std::string_view text)
     return text.substr(1, text.size() - 2).find(text.front()) == std::string_view::npos;
 }
 
-// A face that a browser would cut short is quoted; any other face (one word,
-// blanks alone or at its ends, one value the user quoted already) stays
-// exactly as typed.
-std::string face_fragment(std::string_view face)
+// A browser skips the blanks before a value; where a face is nothing else,
+// it would take the attribute after it (the SIZE) for the face.
+bool takes_the_next_attribute(std::string_view face, bool attribute_follows)
+{
+    return attribute_follows && face.find_first_not_of(" \t\f") == std::string_view::npos;
+}
+
+// A face that a browser would cut short, or read together with the SIZE
+// after it, is quoted; any other face (one word, blanks alone or at its
+// ends, one value the user quoted already) stays exactly as typed.
+std::string face_fragment(std::string_view face, bool attribute_follows)
 {
     if (face.empty() || face == face_placeholder)
         return {};
     std::string fragment = " FACE=";
-    if (is_one_quoted_value(face) || !cut_unquoted(face))
+    if (is_one_quoted_value(face) || !(cut_unquoted(face) || takes_the_next_attribute(face, attribute_follows)))
         return fragment.append(face);
     fragment += '"';
     for (char c : face) {
@@ -98,8 +105,9 @@ std::string join(std::initializer_list<std::string_view> pieces)
 TagFrame tag_frame(const TagInputs &inputs, const TagState &state)
 {
     const Motion &motion = state.motion;
+    const std::string size = size_fragment(inputs.size);
     return {
-        join({"<FONT", state.color, face_fragment(inputs.face), size_fragment(inputs.size), ">",
+        join({"<FONT", state.color, face_fragment(inputs.face, !size.empty()), size, ">",
               when(inputs.bold, "<B>"), when(inputs.italic, "<I>"), when(inputs.underline, "<U>"),
               motion.open, motion.direction, motion.behaviour, motion.speed, motion.width, motion.open_end}),
         join({motion.close, when(inputs.underline, "</U>"), when(inputs.italic, "</I>"), when(inputs.bold, "</B>"),

@@ -274,9 +274,31 @@ void run_motion(const MotionInputs &inputs, Motion &motion)
 
 // --- make_tag ---------------------------------------------------------------
 
-bool ends_unquoted_value(const std::string &text)
+// A face a browser would not read as typed without quotes: one holding a
+// line break or '>', one with a blank (the ideographic space counted) between
+// two other characters, or one of blanks alone before a SIZE.
+bool needs_quotes(const std::string &text, bool size_follows)
 {
-    return text.find_first_of(" \t\n\r\f>") != std::string::npos || text.find("\u3000") != std::string::npos;
+    if (text.find_first_of("\n\r>") != std::string::npos)
+        return true;
+    // The face without its blanks at either end.
+    std::string inner = text;
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        for (const std::string blank : {" ", "\t", "\f", "\u3000"}) {
+            if (inner.rfind(blank, 0) == 0) {
+                inner.erase(0, blank.size());
+                stripped = true;
+            }
+            if (inner.size() >= blank.size() && inner.compare(inner.size() - blank.size(), blank.size(), blank) == 0) {
+                inner.erase(inner.size() - blank.size());
+                stripped = true;
+            }
+        }
+    }
+    if (inner.find_first_of(" \t\f") != std::string::npos || inner.find("\u3000") != std::string::npos)
+        return true;
+    return size_follows && text.find_first_not_of(" \t\f") == std::string::npos;
 }
 
 bool already_quoted(const std::string &text)
@@ -307,9 +329,11 @@ void check_make_tag(const TagInputs &inputs, const TagState &state)
     const std::string tag = make_tag(inputs, state);
 
     std::string face;
-    if (!inputs.face.empty() && inputs.face != "テキストの種類")
-        face = " FACE=" + (ends_unquoted_value(inputs.face) && !already_quoted(inputs.face) ? quoted(inputs.face) : inputs.face);
     const std::string size = inputs.size.empty() || inputs.size == "ｻｲｽﾞ" ? "" : " SIZE=" + inputs.size;
+    if (!inputs.face.empty() && inputs.face != "テキストの種類")
+        face = " FACE="
+            + (needs_quotes(inputs.face, !size.empty()) && !already_quoted(inputs.face) ? quoted(inputs.face)
+                                                                                        : inputs.face);
     const Motion &m = state.motion;
     const std::string prefix = "<FONT" + state.color + face + size + ">" + when(inputs.bold, "<B>")
         + when(inputs.italic, "<I>") + when(inputs.underline, "<U>") + m.open + m.direction + m.behaviour + m.speed

@@ -54,6 +54,11 @@ const std::vector<MakeTagCase> kCases = {
     // A browser skips blanks before a value and ends it at the blanks after,
     // so a face with blanks alone or only at its ends is whole unquoted.
     {"FaceOfOneBlankIsWrittenAsTyped", with_face(" "), {}, "<FONT FACE= >x</FONT>"},
+    // Unquoted, a browser would read "SIZE=3" as the face.
+    {"FaceOfBlanksBeforeASizeIsQuoted", {" \t", "3", off, off, off, off, "x"}, {},
+     "<FONT FACE=\" \t\" SIZE=3>x</FONT>"},
+    {"FaceOfAnIdeographicSpaceBeforeASizeIsWrittenAsTyped", {"\u3000", "3", off, off, off, off, "x"}, {},
+     "<FONT FACE=\u3000 SIZE=3>x</FONT>"},
     {"FaceWithBlanksAtItsEndsIsWrittenAsTyped", with_face(" \tArial \u3000"), {},
      "<FONT FACE= \tArial \u3000>x</FONT>"},
     {"FaceWithBlanksBetweenWordsAndAtItsEndsIsQuoted", with_face(" Arial Black "), {},
