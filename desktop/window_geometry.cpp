@@ -115,6 +115,8 @@ QMargins frameTwips(const QWidget *window)
         const auto toTwips = [ratio](int devicePixels) { return qRound(devicePixels * twipsPerPixel / ratio); };
         margins = QMargins(toTwips(stated->left()), toTwips(stated->top()), toTwips(stated->right()),
                            toTwips(stated->bottom()));
+    } else if (framesOnlyStated()) {
+        margins = QMargins();
     } else if (const QWindow *handle = window->windowHandle()) {
         const QMargins qt = handle->frameMargins();
         margins = QMargins(twips(qt.left()), twips(qt.top()), twips(qt.right()), twips(qt.bottom()));
@@ -151,12 +153,6 @@ void moveOuter(QWidget *window, int left, int top)
     window->setGeometry(QRect(QPoint(px(left + frame.left()), px(top + frame.top())), window->size()));
 }
 
-void setOuterWidth(QWidget *window, int width)
-{
-    const QMargins frame = frameTwips(window);
-    window->setFixedWidth(std::max(1, px(width - frame.left() - frame.right())));
-}
-
 void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()> apply)
 {
     static const bool watching = (watchStatedFrames([](QWidget *framed) {
@@ -173,10 +169,28 @@ void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()>
 
 void prepareToolWindow(QWidget *window) { setToolWindowProperties(window); }
 
+namespace {
+
+const QScreen *screenOf(const QWidget *window)
+{
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
 int screenHeight(const QWidget *window)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = screenOf(window);
     return screen ? twips(screen->geometry().height()) : 0;
+}
+
+OuterGeometry screenArea(const QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return {twips(area.x()), twips(area.y()), twips(area.width()), twips(area.height())};
 }
 
 } // namespace zorvik::ui

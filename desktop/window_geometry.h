@@ -21,13 +21,15 @@ struct OuterGeometry {
 };
 
 // The window manager's frame around a top-level window, in twips: at a scale
-// other than 1 a frame edge can be a fraction of a pixel. On X11 it is known
-// only once the window has been mapped; until then it is the last frame seen
-// on this window, or none.
+// other than 1 a frame edge can be a fraction of a pixel. On X11 it is the
+// frame the window manager states, known only once the window has been
+// mapped; until then it is the last frame seen on this window, or none. A
+// window manager that states none is taken to draw none: the window keeps
+// its size and lands a frame's width off, where subtracting a guessed frame
+// would cut the window's inside.
 QMargins frameTwips(const QWidget *window);
 OuterGeometry outerGeometry(const QWidget *window);
 void moveOuter(QWidget *window, int left, int top);
-void setOuterWidth(QWidget *window, int width);
 
 // Runs `apply` now, and once more when the frame becomes known (or changes)
 // after the window is shown, so that geometry computed from the outer size
@@ -41,5 +43,7 @@ void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()>
 void prepareToolWindow(QWidget *window);
 
 int screenHeight(const QWidget *window); // twips
+// The part of the window's screen that panels leave free, in twips.
+OuterGeometry screenArea(const QWidget *window);
 
 } // namespace zorvik::ui

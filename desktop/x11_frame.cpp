@@ -59,6 +59,8 @@ std::optional<QMargins> statedFrame(const QWidget *window)
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
+bool framesOnlyStated() { return x11::connection() != nullptr; }
+
 void watchStatedFrames(std::function<void(QWidget *)> changed)
 {
     static FrameExtentsFilter filter;

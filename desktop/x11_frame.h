@@ -16,6 +16,11 @@ namespace zorvik::ui {
 // pixels, not Qt's scaled ones.
 std::optional<QMargins> statedFrame(const QWidget *window);
 
+// On X11 the frame is known only as the window manager states it: Qt's own
+// figure there is the size of the window the manager put around ours, which
+// may hold a shadow (weston's Xwayland) or nothing of a frame at all.
+bool framesOnlyStated();
+
 // Calls `changed` with the window whenever the window manager states its
 // frame anew; Qt passes that on as no event of its own.
 void watchStatedFrames(std::function<void(QWidget *window)> changed);

@@ -4,7 +4,6 @@
 #include "desktop/color_names.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
-#include "desktop/window_geometry.h"
 #include "windows/accessibility.h"
 #include "windows/color_picker.h"
 #include "windows/component_slider.h"
@@ -28,8 +27,7 @@
 namespace zorvik::ui {
 namespace {
 
-constexpr int clientWidth = 4365; // twips; the compact width shows only its left part
-constexpr int clientHeight = 1755;
+constexpr int clientHeight = 1755; // twips
 
 // The palette's grid: four rows, eight columns, one cell every 270 twips.
 enum { paletteRows = 4, swatchOrigin = 60, swatchPitch = 270, swatchSize = 200 };
@@ -72,13 +70,11 @@ ColorDialog::ColorDialog(QWidget *parent)
     setFont(interfaceFont());
     setAccessibleName(QStringLiteral("色"));
     setAccessibleRole(this, QAccessible::Dialog);
-    resize(px(clientWidth), px(clientHeight));
-    setFixedHeight(px(clientHeight));
     setFormWidth(compactWidth);
     createControls();
     setTabOrders();
     createCodeControls();
-    fitLabelCaptions(this, px(clientWidth));
+    fitLabelCaptions(this, px(mixingWidth));
     okButton->setFocus();
     resetMixer();
 }
@@ -176,10 +172,8 @@ void ColorDialog::setTabOrders()
 void ColorDialog::setFormWidth(int width)
 {
     currentWidth = width;
-    refitWidth();
+    setFixedSize(px(width), px(clientHeight));
 }
-
-void ColorDialog::refitWidth() { setOuterWidth(this, currentWidth); }
 
 void ColorDialog::setChosen(const QColor &color)
 {
@@ -220,7 +214,6 @@ void ColorDialog::setVisible(bool visible)
             showCompactForm();
         else
             setFormWidth(compactWidth);
-        applyWithFrame(this, this, [this] { refitWidth(); });
     }
     QWidget::setVisible(visible);
 }

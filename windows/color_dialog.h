@@ -25,8 +25,11 @@ class ScreenColorPicker;
 class ColorDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int compactWidth = 2280; // outer, twips
-    static constexpr int mixingWidth = 4455;
+    // The client area's widths, twips: the compact one shows the palette and
+    // the buttons below it whole and cuts the separator and the mixer off,
+    // whatever frame the window manager draws around it.
+    static constexpr int compactWidth = 2190;
+    static constexpr int mixingWidth = 4365;
 
     enum class Exit { Ok, NoColor, UseMixed, CloseBox };
     Q_ENUM(Exit)
@@ -61,8 +64,6 @@ private:
     void createControls();
     void setTabOrders();
     void setFormWidth(int width);
-    // Fits the outer width again, once the window manager's frame is known.
-    void refitWidth();
     void setChosen(const QColor &color);
     QString mixedCode() const;
     void showCompactForm();
@@ -114,7 +115,6 @@ private:
         ColorValue mixed = pack_color(255, 255, 255);
     };
     Colors colors;
-    // Outer width in twips, kept so that it can be fitted again.
     int currentWidth = compactWidth;
 };
 

@@ -68,7 +68,9 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Zorvik"));
     setFont(interfaceFont());
     setAccessibleRole(this, QAccessible::Window);
-    resize(px(clientWidth), px(clientHeight));
+    // The controls stand in fixed places: a larger window would only show them
+    // in a corner, so no window manager is to offer maximising it.
+    setFixedSize(px(clientWidth), px(clientHeight));
     createControls();
     setTabOrders();
     createPreviewAction();

@@ -404,9 +404,10 @@ close_main_expecting_exit_0() {
 
 program_ended() { ! kill -0 "$ZORVIK_PID" 2>/dev/null; }
 
-# outer_width_is ID TWIPS: the framed window is that wide, to the pixel.
-outer_width_is() {
+# client_width_is ID TWIPS: the window's inside, without the frame, is that
+# wide, to the pixel.
+client_width_is() {
     local w
-    w=$(outer_geometry "$1" | cut -d' ' -f3)
+    w=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
     within_slack "$(device_px "$2")" "$w"
 }

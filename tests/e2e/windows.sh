@@ -16,8 +16,7 @@ near $(( screen_height - $(device_px 400) )) $(( top + height )) "main window's 
 assert_eq 'Zorvik' "$(xdotool getwindowname "$MAIN")" "main title"
 hints=$(xprop -id "$MAIN" _MOTIF_WM_HINTS | sed -n 's/.* = //p' | tr -d ' ')
 IFS=, read -r flags functions decorations _ <<<"$hints"
-(( (functions & 0x10) == 0 && (functions & 0x8) != 0 && (functions & 0x2) != 0 )) \
-    || fail "main window functions $hints (no maximize; minimize and resize)"
+(( (functions & 0x10) == 0 && (functions & 0x8) != 0 )) || fail "main window functions $hints (no maximize; minimize)"
 (( (decorations & 0x40) == 0 && (decorations & 0x20) != 0 )) || fail "main window decorations $hints"
 
 # open_dialog BUTTON: opens a dialog and prints its id.
@@ -46,7 +45,7 @@ for where in low high; do
     COLOR=$(open_dialog "$COLOR_BUTTON")
     wait_until 10 placed "$COLOR" "$main_left" "$main_top" \
         || fail "colour dialog ($where) at $(outer_geometry "$COLOR"), main at $main_left $main_top"
-    wait_until 10 outer_width_is "$COLOR" 2280 || fail "compact width: $(outer_geometry "$COLOR")"
+    wait_until 10 client_width_is "$COLOR" 2190 || fail "compact width: $(outer_geometry "$COLOR")"
     assert_eq '' "$(xdotool getwindowname "$COLOR")" "colour dialog title"
     xprop -id "$COLOR" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "colour dialog in the task bar"
 
@@ -60,7 +59,7 @@ for where in low high; do
     click_control "$MAIN" $MAKE_TAG_BUTTON
     wmctrl -i -c "$MAIN"
     click_control "$COLOR" $COLOR_MAKE
-    wait_until 10 outer_width_is "$COLOR" 4455 || fail "mixing width: $(outer_geometry "$COLOR")"
+    wait_until 10 client_width_is "$COLOR" 4365 || fail "mixing width: $(outer_geometry "$COLOR")"
     kill -0 "$ZORVIK_PID" || fail "the program ended while a dialog was shown"
     window_is_hidden "$MAIN" && fail "the main window closed while a dialog was shown"
     offer_alive || fail "a click on the disabled main window took the clipboard"

@@ -254,12 +254,21 @@ void leaveBy(ColorDialog &dialog, const QString &way, std::size_t sliderIndex, i
     }
 }
 
+// The dialog's inside is the designed width whatever the frame, and the
+// frame comes on top of it.
+void expectClientWidth(const QWidget *dialog, int width)
+{
+    QCOMPARE(dialog->width(), px(width));
+    const QMargins frame = frameTwips(dialog);
+    QCOMPARE(outerGeometry(dialog).width, twips(dialog->width()) + frame.left() + frame.right());
+}
+
 // The compact form, as every opening and both resets leave it, and what the
-// compact outer width cuts off.
+// compact width cuts off.
 void expectCompactForm(const ColorDialog &dialog)
 {
     QCOMPARE(dialog.formWidth(), ColorDialog::compactWidth);
-    QCOMPARE(outerGeometry(&dialog).width, 2280);
+    expectClientWidth(&dialog, ColorDialog::compactWidth);
     QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled()
             && chosenLabel(dialog)->isEnabled());
     QCOMPARE(chosenColor(dialog)->fill(), QColor(Qt::black));
@@ -625,7 +634,7 @@ void ColorDialogTest::makeWidensAndResetNarrowsKeepingTheMixerUsable()
 
     QTest::mouseClick(makeColorButton(dialog), Qt::LeftButton);
     QCOMPARE(dialog.formWidth(), ColorDialog::mixingWidth);
-    QCOMPARE(outerGeometry(&dialog).width, 4455);
+    expectClientWidth(&dialog, ColorDialog::mixingWidth);
     QVERIFY(useMixedButton(dialog)->geometry().right() < dialog.width());
     QVERIFY(!okButton(dialog)->isEnabled() && !makeColorButton(dialog)->isEnabled()
             && !chosenLabel(dialog)->isEnabled());
@@ -678,7 +687,7 @@ void ColorDialogTest::showingRestoresTheCompactFormOnlyAfterMixing()
     }
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.formWidth(), ColorDialog::compactWidth);
-    QCOMPARE(outerGeometry(&dialog).width, 2280);
+    expectClientWidth(&dialog, ColorDialog::compactWidth);
     QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled()
             && chosenLabel(dialog)->isEnabled());
     QCOMPARE(chosenColor(dialog)->fill(), box);
@@ -709,7 +718,7 @@ void ColorDialogTest::resetControlsRestoresTheStateOfANewDialog()
     QVERIFY(dialog.isHidden());
     QVERIFY(reports.log().isEmpty());
     QCOMPARE(dialog.formWidth(), ColorDialog::compactWidth);
-    QCOMPARE(outerGeometry(&dialog).width, 2280);
+    expectClientWidth(&dialog, ColorDialog::compactWidth);
     for (QScrollBar *slider : sliders(dialog))
         QCOMPARE(slider->value(), 255);
     QCOMPARE(preview(dialog)->fill(), rgb(255, 255, 255));
@@ -886,7 +895,7 @@ void ColorDialogTest::openingFitsTheCompactWidthToTheFrame()
     if (QTest::currentTestFailed())
         return;
     QTest::mouseClick(makeColorButton(*dialog), Qt::LeftButton);
-    QCOMPARE(outerGeometry(dialog).width, 4455);
+    expectClientWidth(dialog, ColorDialog::mixingWidth);
     QVERIFY(useMixedButton(*dialog)->geometry().right() < dialog->width());
 }
 
@@ -1025,7 +1034,7 @@ void ColorDialogTest::openingRestoresTheCompactFormOnlyAfterMixing()
 
     QCOMPARE(openDialog(window), dialog);
     QCOMPARE(dialog->formWidth(), ColorDialog::compactWidth);
-    QCOMPARE(outerGeometry(dialog).width, 2280);
+    expectClientWidth(dialog, ColorDialog::compactWidth);
     QVERIFY(okButton(*dialog)->isEnabled() && makeColorButton(*dialog)->isEnabled()
             && chosenLabel(*dialog)->isEnabled());
     QCOMPARE(chosenColor(*dialog)->fill(), box);
@@ -1076,7 +1085,7 @@ void ColorDialogTest::resetFromTheMainWindowReachesTheDialog()
         QCOMPARE(window.colorDialog(), dialog);
         QVERIFY(dialog->isHidden());
         QCOMPARE(dialog->formWidth(), ColorDialog::compactWidth);
-        QCOMPARE(outerGeometry(dialog).width, 2280);
+        expectClientWidth(dialog, ColorDialog::compactWidth);
         for (QScrollBar *slider : sliders(*dialog))
             QCOMPARE(slider->value(), 255);
         QCOMPARE(preview(*dialog)->fill(), rgb(255, 255, 255));
@@ -1113,7 +1122,7 @@ void ColorDialogTest::closeBoxDiscardsAndTheNextOpeningStartsAfresh()
     for (QScrollBar *slider : sliders(*dialog))
         QCOMPARE(slider->value(), 255);
     QCOMPARE(chosenColor(*dialog)->fill(), QColor(Qt::black));
-    QCOMPARE(outerGeometry(dialog).width, 2280);
+    expectClientWidth(dialog, ColorDialog::compactWidth);
     QVERIFY(okButton(*dialog)->isEnabled() && makeColorButton(*dialog)->isEnabled());
     QCOMPARE(fragment(window), QStringLiteral(" COLOR=#C04000"));
     QCOMPARE(takeMixedColor(window), QStringLiteral(" COLOR=#FFFFFF"));

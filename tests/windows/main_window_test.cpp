@@ -514,7 +514,7 @@ void MainWindowTest::dialogOpensAboveOrBelow()
              qPrintable(QStringLiteral("%1 %2 %3 %4").arg(outer.top).arg(expected).arg(outer.height).arg(dialogHeight)));
     QCOMPARE(outer.left, left);
     if (color)
-        QCOMPARE(outer.width, ColorDialog::compactWidth);
+        QCOMPARE(dialog->width(), px(ColorDialog::compactWidth));
 }
 
 void MainWindowTest::disabledWindowTakesNoInputAndRefusesToClose()
