@@ -160,9 +160,11 @@ void MainWindow::chooseMotion() { openDialog(&ensureMotionDialog()); }
 void MainWindow::openDialog(QWidget *dialog)
 {
     const OuterGeometry self = outerGeometry(this);
-    applyWithFrame(dialog, this, [dialog, self] {
+    applyWithFrame(dialog, this, [this, dialog, self] {
         const WindowPlace where = dialog_place(self.left, self.top, outerGeometry(dialog).height);
         moveOuter(dialog, where.left, where.top);
+        // Where the dialog stands is known only once it is framed.
+        placePreview();
     });
     // The dialogs are top-level windows of their own, so that disabling this
     // window leaves them usable; the window manager still keeps them with it.
@@ -173,6 +175,7 @@ void MainWindow::openDialog(QWidget *dialog)
     dialog->show();
     dialog->activateWindow();
     setEnabled(false);
+    placePreview();
 }
 
 void MainWindow::useColor(const QString &code)
@@ -197,6 +200,8 @@ void MainWindow::returnFrom(QWidget *opener)
     opener->setFocus(Qt::OtherFocusReason);
     raise();
     activateWindow();
+    // The dialog is hidden only once its signal has been handled.
+    QMetaObject::invokeMethod(this, &MainWindow::placePreview, Qt::QueuedConnection);
 }
 
 QWidget *MainWindow::shownDialog() const
@@ -368,21 +373,56 @@ void MainWindow::togglePreview()
     if (!ownedPreview) {
         ownedPreview = std::make_unique<PreviewWindow>();
         connect(ownedPreview.get(), &PreviewWindow::shownChanged, previewAction, &QAction::setChecked);
+        connect(ownedPreview.get(), &PreviewWindow::closedByKey, this, &MainWindow::previewClosedByKey);
     }
     PreviewWindow *preview = ownedPreview.get();
-    const OuterGeometry self = outerGeometry(this);
-    applyWithFrame(preview, this, [preview, self] {
-        const WindowPlace where =
-            preview_place(self.left, self.top, std::max(self.width, ColorDialog::mixingWidth), self.height,
-                          outerGeometry(preview).height);
-        moveOuter(preview, where.left, where.top);
-    });
     preview->winId();
     if (QWindow *handle = preview->windowHandle())
         handle->setTransientParent(window()->windowHandle());
     prepareToolWindow(preview);
     showBodyIn(preview, currentFrame(), *bodyEdit);
+    applyWithFrame(preview, this, [this] { movePreview(); });
     preview->show();
+}
+
+void MainWindow::placePreview()
+{
+    if (ownedPreview && ownedPreview->isVisible())
+        applyWithFrame(ownedPreview.get(), this, [this] { movePreview(); });
+}
+
+void MainWindow::movePreview()
+{
+    const OuterGeometry self = outerGeometry(this);
+    const QMargins frame = frameTwips(this);
+    // The dialogs open above or below this window, at its left edge.
+    const int column = std::max(ColorDialog::mixingWidth, MotionDialog::clientWidth) + frame.left() + frame.right();
+    std::vector<WindowRect> shown;
+    if (const QWidget *dialog = shownDialog()) {
+        const OuterGeometry outer = outerGeometry(dialog);
+        shown.push_back({outer.left, outer.top, outer.width, outer.height});
+    }
+    const OuterGeometry screen = screenArea(this);
+    const OuterGeometry preview = outerGeometry(ownedPreview.get());
+    // A pixel apart, so that rounding to pixels never lets them touch.
+    const WindowPlace where = preview_place({screen.left, screen.top, screen.width, screen.height},
+                                            {self.left, self.top, self.width, self.height}, column, shown,
+                                            twipsPerPixel, preview.width, preview.height);
+    moveOuter(ownedPreview.get(), where.left, where.top);
+}
+
+void MainWindow::previewClosedByKey()
+{
+    // The keys had been in the preview: they go back where the user was.
+    QWidget *back = shownDialog() ? shownDialog() : this;
+    back->raise();
+    back->activateWindow();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placePreview();
 }
 
 void MainWindow::updatePreview()

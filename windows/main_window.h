@@ -64,6 +64,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -82,6 +83,12 @@ private:
     void createPreviewAction();
     // The tag as make_tag would give it now, to the preview where it shows.
     void updatePreview();
+    // The preview beside this window, clear of it and of a shown dialog, on
+    // this window's screen; again whenever either moves or a dialog shows or
+    // hides.
+    void placePreview();
+    void movePreview();
+    void previewClosedByKey();
 
     TagState tag;
     QByteArray lastTagBytes;

@@ -8,7 +8,9 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace zorvik::ui {
 namespace {
@@ -62,6 +64,14 @@ PreviewWindow::PreviewWindow(AnimationClock *givenClock, QWidget *parent)
     layout->addWidget(note);
     layout->addWidget(html);
     resize(drawing->sizeHint().width(), drawing->sizeHint().height() + html->height());
+
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_P)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            close();
+            Q_EMIT closedByKey();
+        });
+    }
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -103,6 +113,31 @@ void PreviewWindow::showTag(const TagFrame &frame, QStringView bodyStart, qsizet
 }
 
 QString PreviewWindow::htmlText() const { return html->html(); }
+
+// Qt asks the window manager not to focus it (a user time of 0), which
+// openbox and xfwm4 heed; icewm focuses a window mapped over its focused
+// owner all the same unless the window takes no input at all. So it takes
+// none until it is on the screen.
+void PreviewWindow::setVisible(bool visible)
+{
+    if (visible && isHidden()) {
+        winId();
+        QWindow *handle = windowHandle();
+        handle->setFlags(handle->flags() | Qt::WindowDoesNotAcceptFocus);
+        handle->installEventFilter(this);
+    }
+    QWidget::setVisible(visible);
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *handle = qobject_cast<QWindow *>(watched);
+    if (handle && handle == windowHandle() && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        handle->setFlags(handle->flags() & ~Qt::WindowDoesNotAcceptFocus);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void PreviewWindow::showEvent(QShowEvent *event)
 {

@@ -43,12 +43,19 @@ public:
     // Shown while the tag blinks: today's browsers draw BLINK still.
     QLabel *blinkNote() const { return note; }
 
+    // Opens without taking the focus, under any window manager; a click
+    // gives it the focus afterwards, as any window.
+    void setVisible(bool visible) override;
+
 Q_SIGNALS:
     void shownChanged(bool shown);
+    // Escape or Ctrl+P while it had the focus.
+    void closedByKey();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AnimationClock *clock;
