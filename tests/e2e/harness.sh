@@ -110,17 +110,28 @@ assert_eq() { # EXPECTED ACTUAL WHAT
     [ "$1" == "$2" ] || fail "$3: expected [$1], got [$2]"
 }
 
-# Starts Xvfb on a free display and openbox on it.
+# Starts Xvfb on a free display and a window manager on it: openbox, or the
+# one E2E_WM names (openbox, xfwm4 or icewm). Their frames differ: openbox
+# draws one pixel at the sides, xfwm4 and icewm five, icewm adds a task bar.
+e2e_wm=${E2E_WM:-openbox}
 e2e_start_desktop() {
     local width=${1:-1280} height=${2:-800}
+    local -a wm
+    case $e2e_wm in
+        openbox) wm=(openbox --sm-disable) ;;
+        # xfwm4 reads its settings from xfconfd, which a bus of its own starts.
+        xfwm4) wm=(env NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
+        icewm) wm=(icewm) ;;
+        *) fail "E2E_WM must be openbox, xfwm4 or icewm, not $e2e_wm" ;;
+    esac
     exec 9>"$E2E_TMP/displayfd"
     e2e_spawn "$E2E_TMP/xvfb.log" Xvfb -displayfd 9 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset
     exec 9>&-
     wait_until 20 test -s "$E2E_TMP/displayfd" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n1 "$E2E_TMP/displayfd")"
     E2E_DISPLAY=$DISPLAY
-    e2e_spawn "$E2E_TMP/openbox.log" openbox --sm-disable
-    wait_until 20 wm_running || fail "openbox did not start"
+    e2e_spawn "$E2E_TMP/wm.log" "${wm[@]}"
+    wait_until 20 wm_running || fail "$e2e_wm did not start: $(cat "$E2E_TMP/wm.log")"
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
