@@ -50,6 +50,17 @@ QRect swatchCell(const Swatch &swatch)
     return {left, swatchOrigin + swatch.row * swatchPitch, swatchSize, swatchSize};
 }
 
+// A code as the mixer writes it or the user types it, with one digit six
+// times: whichever digit is the widest in the font, one of these is the
+// widest code.
+QStringList everyWidestCode()
+{
+    QStringList codes;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEFabcdef"))
+        codes << QLatin1Char('#') + QString(6, digit);
+    return codes;
+}
+
 QScrollBar *componentSlider(QWidget *parent)
 {
     auto *slider = new ComponentSlider(parent);
@@ -298,6 +309,7 @@ void ColorDialog::createCodeControls()
     // Both stand outside the dialog's Tab ring, which keeps its order; their
     // keys reach them from anywhere in the dialog.
     codeEdit->setFocusPolicy(Qt::ClickFocus);
+    fitEditText(codeEdit, everyWidestCode());
     codeEdit->setText(QLatin1Char('#') + mixedCode());
     codeEdit->setAccessibleDescription(codeEdit->toolTip());
     pickButton->setFocusPolicy(Qt::NoFocus);
@@ -381,7 +393,9 @@ void ColorDialog::showCodeNote(const QString &note, const QString &spoken)
     codeNote->setText(note);
     codeNote->setAccessibleName(spoken);
     QPalette colors = codeEdit->palette();
-    colors.setColor(QPalette::Text, note.isEmpty() ? palette().color(QPalette::Text) : QColor(0xC0, 0, 0));
+    // A dark red on a light field, a light one on a dark field.
+    colors.setColor(QPalette::Text, note.isEmpty() ? palette().color(QPalette::Text)
+                                                   : readableOn(QColor(0xC0, 0, 0), {palette().color(QPalette::Base)}));
     codeEdit->setPalette(colors);
     codeEdit->setAccessibleDescription(spoken.isEmpty() ? codeEdit->toolTip() : spoken);
     if (!spoken.isEmpty()) {

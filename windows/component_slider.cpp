@@ -1,9 +1,11 @@
 #include "windows/component_slider.h"
 
 #include "windows/focus_ring.h"
+#include "windows/qt_colors.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionSlider>
 
 namespace zorvik::ui {
 
@@ -37,10 +39,16 @@ void ComponentSlider::keyPressEvent(QKeyEvent *event)
 void ComponentSlider::paintEvent(QPaintEvent *event)
 {
     QScrollBar::paintEvent(event);
-    if (hasFocus()) {
-        QPainter painter(this);
+    QPainter painter(this);
+    // In a dark palette the style's handle is hardly told from its track.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    painter.setPen(QPen(edgeColor(palette()), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(handle.adjusted(0, 0, -1, -1));
+    if (hasFocus())
         drawFocusRing(painter, rect());
-    }
 }
 
 } // namespace zorvik::ui

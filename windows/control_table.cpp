@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -85,6 +87,44 @@ void fitLabelCaptions(QWidget *window, int clientWidthPx)
         if (font != label->font())
             label->setFont(font);
     }
+}
+
+namespace {
+
+// The width a line edit draws its text in, as QLineEdit lays it out: the
+// style's contents, less the text margins and Qt's own two pixels a side.
+int editTextWidth(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    constexpr int qtMargin = 2;
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * qtMargin;
+}
+
+} // namespace
+
+void fitEditText(QLineEdit *edit, const QStringList &texts)
+{
+    constexpr int narrowest = 60; // percent of the normal width
+    // The cursor after the text, and a pixel of air for the ink.
+    const int room = editTextWidth(edit) - 2;
+    QFont font = edit->font();
+    int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+    const auto needed = [&texts](const QFont &font) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest;
+    };
+    while (needed(font) > room && stretch > narrowest)
+        font.setStretch(--stretch);
+    if (font != edit->font())
+        edit->setFont(font);
 }
 
 QLabel *topLabel(QWidget *parent)

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QRect>
+#include <QStringList>
 
 #include <initializer_list>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace zorvik::ui {
@@ -30,6 +32,11 @@ void layOut(std::initializer_list<ControlRow> rows);
 // next control stacked above it, or the window's designed width) gets a
 // horizontally condensed font, so that its text shows whole.
 void fitLabelCaptions(QWidget *window, int clientWidthPx);
+
+// A line edit that is to show each of `texts` whole, the cursor after it:
+// where one is wider than the edit's text area, its font is condensed
+// horizontally until all fit.
+void fitEditText(QLineEdit *edit, const QStringList &texts);
 
 // A label whose text starts at the top of its box, so that a text taller than
 // the box loses only its bottom.

@@ -13,12 +13,14 @@
 #include "windows/color_button.h"
 #include "windows/control_table.h"
 #include "windows/face_box.h"
+#include "windows/qt_colors.h"
 #include "windows/typed_combo_box.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolTip>
 #include <QWindow>
@@ -115,11 +117,25 @@ void MainWindow::createControls()
     underlineButton->setFont(captionFont(9.75, false, true));
 
     bodyEdit->setFont(japaneseFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
+    showBodyEdge();
 
     connect(colorButton, &QPushButton::clicked, this, &MainWindow::chooseColor);
     connect(makeTagButton, &QPushButton::clicked, this, &MainWindow::makeTag);
     connect(motionButton, &QPushButton::clicked, this, &MainWindow::chooseMotion);
     connect(resetButton, &QPushButton::clicked, this, &MainWindow::reset);
+}
+
+// The style draws the box's frame a shade off the window's colour, which a
+// dark palette loses against the field, and at a scale of 1.5 the field
+// paints over most of it: an edge of its own shows in any palette and at
+// any scale.
+void MainWindow::showBodyEdge()
+{
+    bodyEdit->setFrameStyle(QFrame::Box | QFrame::Plain);
+    bodyEdit->setLineWidth(1);
+    QPalette colors = bodyEdit->palette();
+    colors.setColor(QPalette::WindowText, edgeColor(palette()));
+    bodyEdit->setPalette(colors);
 }
 
 void MainWindow::setTabOrders()
@@ -216,6 +232,8 @@ QWidget *MainWindow::shownDialog() const
 void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showBodyEdge();
     // A click on this window while it is disabled would make it the active
     // window, where keys go nowhere; the shown dialog is where they belong.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
@@ -342,8 +360,16 @@ void MainWindow::createPreviewAction()
     previewAction->setToolTip(QStringLiteral("タグの見え方を別の窓に表示します（Ctrl+P）"));
     addAction(previewAction);
     // The buttons have no menu of their own, so a right click or the menu key
-    // on them, or on the window, offers the preview.
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // on them, or on the window, offers the preview. The menu keeps the
+    // window's font: in a theme's font that lacks Japanese, Qt sizes the entry
+    // by one fallback face and draws it in a wider one, cutting it short.
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    contextMenu->setFont(interfaceFont());
+    contextMenu->addAction(previewAction);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { contextMenu->popup(mapToGlobal(at)); });
     connect(previewAction, &QAction::triggered, this, &MainWindow::togglePreview);
 
     for (QComboBox *box : {faceBox, sizeBox})

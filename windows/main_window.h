@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QPushButton;
 
 namespace zorvik::ui {
@@ -69,6 +70,7 @@ protected:
 
 private:
     void createControls();
+    void showBodyEdge();
     void setTabOrders();
     ColorDialog &ensureColorDialog();
     MotionDialog &ensureMotionDialog();
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<ColorDialog> ownedColorDialog;
     std::unique_ptr<MotionDialog> ownedMotionDialog;
     QAction *previewAction = nullptr;
+    QMenu *contextMenu = nullptr;
     std::unique_ptr<PreviewWindow> ownedPreview;
 };
 

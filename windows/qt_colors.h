@@ -1,9 +1,14 @@
-// Colours as Qt holds them.
+// Colours as Qt holds them, and the colours the windows draw on their own,
+// kept readable on any palette.
 #pragma once
 
 #include "core/color.h"
 
 #include <QColor>
+
+#include <initializer_list>
+
+class QPalette;
 
 namespace zorvik::ui {
 
@@ -11,5 +16,19 @@ QColor buttonFaceColor();
 QColor toQColor(ColorValue value);
 // Black or white, whichever reads better on `background`.
 QColor captionColorOn(const QColor &background);
+
+// The contrast of two colours as the web's accessibility rules count it,
+// from 1 (none) to 21 (black on white).
+qreal contrastRatio(const QColor &a, const QColor &b);
+
+// The least change of `wanted`, toward black on light grounds and toward
+// white on dark ones, that keeps the contrast of text (4.5:1) on each of
+// `grounds`.
+QColor readableOn(const QColor &wanted, std::initializer_list<QColor> grounds);
+
+// The edge the windows draw around a box or a slider's handle: between the
+// window's text and its background, as plain on the window as on a field,
+// a track or a handle.
+QColor edgeColor(const QPalette &palette);
 
 } // namespace zorvik::ui

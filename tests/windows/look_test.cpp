@@ -9,6 +9,7 @@
 #include "textbox/body_edit.h"
 #include "windows/color_button.h"
 #include "windows/color_dialog.h"
+#include "windows/control_table.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
 #include "windows/picture_box.h"
@@ -31,6 +32,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QtMath>
 
 #include <functional>
 #include <memory>
@@ -61,6 +64,10 @@ private Q_SLOTS:
     void theMixerIsNotShowingWhileTheCompactWidthCutsItOff();
     void numberBoxesAskTheInputMethodForLatinDigits();
     void qtsOwnMenusSpeakJapanese();
+    void ownColoursStandOutInLightAndDarkPalettes_data();
+    void ownColoursStandOutInLightAndDarkPalettes();
+    void bodyFrameAndCodeFieldShowWholeAtThisScale();
+    void contextMenuShowsWholeInAThemeFont();
 };
 
 namespace {
@@ -187,6 +194,81 @@ bool activate(QWidget &window)
     window.show();
     QApplication::setActiveWindow(&window);
     return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
+namespace {
+
+// The palettes of the light style and of two dark desktop themes (GTK's
+// Adwaita-dark, qt6ct's "darker").
+QPalette darkPalette(const char *window, const char *base, const char *button)
+{
+    QPalette colors = QApplication::style()->standardPalette();
+    const auto set = [&colors](QPalette::ColorRole role, const char *name) {
+        colors.setColor(role, QColor::fromString(QLatin1String(name)));
+    };
+    set(QPalette::Window, window);
+    set(QPalette::Base, base);
+    set(QPalette::Button, button);
+    for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        set(text, "#ffffff");
+    set(QPalette::Light, "#979797");
+    set(QPalette::Midlight, "#5e5c5b");
+    set(QPalette::Mid, "#4a4947");
+    set(QPalette::Dark, "#302f2e");
+    return colors;
+}
+
+// A palette set as a platform theme sets it, for as long as the object lives.
+class PaletteScope {
+public:
+    explicit PaletteScope(const QPalette &colors) : previous(QApplication::palette()) { QApplication::setPalette(colors); }
+    ~PaletteScope() { QApplication::setPalette(previous); }
+    PaletteScope(const PaletteScope &) = delete;
+    PaletteScope &operator=(const PaletteScope &) = delete;
+
+private:
+    QPalette previous;
+};
+
+// The colour of the pixel that stands out most from `ground`.
+QColor mostApartFrom(const QImage &image, const QColor &ground)
+{
+    QColor found = ground;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (contrastRatio(c, ground) > contrastRatio(found, ground))
+                found = c;
+        }
+    }
+    return found;
+}
+
+// How many pixels of each outer row and column of `image` keep less than
+// `ratio` against `ground`.
+int faintEdgePixels(const QImage &image, const QColor &ground, qreal ratio)
+{
+    int faint = 0;
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    for (int x = 0; x <= right; ++x)
+        faint += (contrastRatio(image.pixelColor(x, 0), ground) < ratio) + (contrastRatio(image.pixelColor(x, bottom), ground) < ratio);
+    for (int y = 1; y < bottom; ++y)
+        faint += (contrastRatio(image.pixelColor(0, y), ground) < ratio) + (contrastRatio(image.pixelColor(right, y), ground) < ratio);
+    return faint;
+}
+
+// The inside of a line edit, past its frame, `width` wide: what it shows of
+// its text, where it starts to show it.
+QImage textShown(QLineEdit &edit, int width)
+{
+    const qreal ratio = edit.devicePixelRatio();
+    const int inset = qCeil(4 * ratio);
+    return edit.grab()
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(inset, inset, qFloor(width * ratio) - 2 * inset, qFloor(edit.height() * ratio) - 2 * inset);
 }
 
 } // namespace
@@ -550,6 +632,130 @@ void LookTest::qtsOwnMenusSpeakJapanese()
     for (const QAction *action : menu->actions())
         texts << action->text();
     QVERIFY2(texts.join(QLatin1Char(' ')).contains(utf8("元に戻す")), qPrintable(texts.join(QLatin1Char(' '))));
+}
+
+void LookTest::ownColoursStandOutInLightAndDarkPalettes_data()
+{
+    QTest::addColumn<QPalette>("colors");
+    QTest::newRow("light") << QApplication::style()->standardPalette();
+    QTest::newRow("Adwaita-dark") << darkPalette("#323232", "#242424", "#323232");
+    QTest::newRow("qt6ct darker") << darkPalette("#222020", "#3d3d3d", "#424245");
+}
+
+// What the windows draw in colours of their own: the invalid-code mark on
+// its field, the empty body box's edge on the window and on the field, the
+// edge of a slider's handle on its track and on the handle.
+void LookTest::ownColoursStandOutInLightAndDarkPalettes()
+{
+    QFETCH(QPalette, colors);
+    const PaletteScope theme(colors);
+    const QColor window = colors.color(QPalette::Window), base = colors.color(QPalette::Base);
+
+    ColorDialog dialog;
+    QVERIFY(activate(dialog));
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    auto *code = test::child<QLineEdit>(&dialog, "codeEdit");
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("#zz"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(test::child<QLabel>(&dialog, "codeNote")->text(), utf8("無効なコード"));
+    code->clearFocus(); // the cursor is drawn in a colour of its own
+    const QColor mark = mostApartFrom(code->grab().toImage().copy(code->rect().adjusted(4, 4, -4, -4)), base);
+    QVERIFY2(contrastRatio(mark, base) >= 4.5, qPrintable(QStringLiteral("the mark %1 on %2").arg(mark.name(), base.name())));
+
+    auto *slider = test::child<QScrollBar>(&dialog, "redSlider");
+    slider->setValue(128);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    option.pageStep = slider->pageStep();
+    option.singleStep = slider->singleStep();
+    const auto part = [&](QStyle::SubControl sub) {
+        return slider->style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, slider);
+    };
+    const QRect handle = part(QStyle::SC_ScrollBarSlider);
+    const QImage bar = slider->grab().toImage();
+    // A point of the program's pixels, in the screen's: the edge is drawn
+    // from the start of the handle's first and last pixel.
+    const auto at = [&bar, slider](qreal x, qreal y) {
+        return bar.pixelColor(qFloor(x * slider->devicePixelRatio()), qFloor(y * slider->devicePixelRatio()));
+    };
+    const qreal middle = handle.center().y() + 0.5;
+    const QColor track = at(part(QStyle::SC_ScrollBarSubPage).center().x() + 0.5, middle);
+    const QColor fill = at(handle.center().x() + 0.5, middle);
+    for (const int x : {handle.left(), handle.right()}) {
+        const QColor c = at(x + 0.3, middle);
+        QVERIFY2(contrastRatio(c, track) >= 4.5 && contrastRatio(c, fill) >= 4.5,
+                 qPrintable(QStringLiteral("handle edge %1 on track %2 and handle %3").arg(c.name(), track.name(), fill.name())));
+    }
+
+    MainWindow main;
+    QVERIFY(activate(main));
+    const QImage box = test::child<BodyEdit>(&main, "bodyEdit")->grab().toImage();
+    QCOMPARE(faintEdgePixels(box, window, 4.5), 0);
+    QCOMPARE(faintEdgePixels(box, base, 4.5), 0);
+}
+
+// Run at the scales of the desktop (QT_SCALE_FACTOR 1, 1.5 and 2): the body
+// box's frame shows on every side, and the colour code field shows any code
+// whole, the cursor after it.
+void LookTest::bodyFrameAndCodeFieldShowWholeAtThisScale()
+{
+    MainWindow main;
+    QVERIFY(activate(main));
+    auto *body = test::child<BodyEdit>(&main, "bodyEdit");
+    QCOMPARE(faintEdgePixels(body->grab().toImage(), body->palette().color(QPalette::Base), 3), 0);
+
+    ColorDialog dialog;
+    QVERIFY(activate(dialog));
+    test::child<QPushButton>(&dialog, "makeColorButton")->click();
+    auto *code = test::child<QLineEdit>(&dialog, "codeEdit");
+    // Some desktops' hinting widens the text by as much as a larger font.
+    QLineEdit larger;
+    QFont font = code->font();
+    font.setPointSizeF(font.pointSizeF() + 1);
+    larger.setFont(font);
+    larger.resize(code->size());
+    larger.setFocusPolicy(Qt::NoFocus);
+    QStringList codes;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEFabcdef"))
+        codes << QLatin1Char('#') + QString(6, digit);
+    fitEditText(&larger, codes);
+    larger.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&larger));
+    code->clearFocus(); // no cursor in the picture
+    for (QLineEdit *field : {code, &larger}) {
+        // The same text in a field wide enough for any of it.
+        QLineEdit wide;
+        wide.setFocusPolicy(Qt::NoFocus); // no cursor in the picture
+        wide.setFont(field->font());
+        wide.resize(field->width() * 3, field->height());
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        for (const char *text : {"#D0D0D0", "#C6C6C6", "#DDDDDD", "#dddddd", "#000000", "#FFFFFF"}) {
+            field->setText(QLatin1String(text));
+            wide.setText(field->text());
+            QVERIFY2(textShown(*field, field->width()) == textShown(wide, field->width()),
+                     qPrintable(QStringLiteral("%1 in %2 pt").arg(QLatin1String(text)).arg(field->font().pointSizeF())));
+        }
+    }
+}
+
+// A theme's font, set while the window shows, does not cut the entry of the
+// window's menu: the menu keeps the window's font.
+void LookTest::contextMenuShowsWholeInAThemeFont()
+{
+    MainWindow main;
+    QVERIFY(activate(main));
+    const ThemeFontScope themeFont(true);
+    auto *menu = test::child<QMenu>(&main, "contextMenu");
+    QCOMPARE(QFontInfo(menu->font()).family(), QFontInfo(main.font()).family());
+    QCOMPARE(menu->font().pointSizeF(), main.font().pointSizeF());
+    QVERIFY(menu->actions().contains(test::child<QAction>(&main, "previewAction")));
 }
 
 QTEST_MAIN(LookTest)
