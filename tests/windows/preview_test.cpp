@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QRegion>
 #include <QLabel>
@@ -144,6 +145,7 @@ private Q_SLOTS:
 
     void opensByShortcutAndMenuBesideTheWindowKeepingTheFocus();
     void followsEveryChangeAsTheTagWouldBe();
+    void escapeAndCtrlPInThePreviewCloseItAndTheKeysGoBack();
 };
 
 void PreviewTest::glyphsTakeTheTagsColour_data()
@@ -549,7 +551,8 @@ void PreviewTest::opensByShortcutAndMenuBesideTheWindowKeepingTheFocus()
     // The same action is in the window's menu, and it closes the preview.
     auto *action = test::child<QAction>(&window, "previewAction");
     QVERIFY(window.actions().contains(action));
-    QCOMPARE(window.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(window.contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(test::child<QMenu>(&window, "contextMenu")->actions().contains(action));
     QVERIFY(action->isChecked());
     action->trigger();
     QVERIFY(!preview->isVisible());
@@ -593,6 +596,30 @@ void PreviewTest::followsEveryChangeAsTheTagWouldBe()
     window.reset();
     expectTag("reset");
     QVERIFY(preview->isVisible());
+}
+
+// Once the user has clicked into the preview, its own keys close it, and the
+// keys go back to the main window.
+void PreviewTest::escapeAndCtrlPInThePreviewCloseItAndTheKeysGoBack()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_P}) {
+        window.togglePreview();
+        PreviewWindow *preview = window.previewWindow();
+        QVERIFY(preview->isVisible());
+        // It opened taking no input, and takes it once on the screen.
+        QTRY_VERIFY(!(preview->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus));
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        QSignalSpy closed(preview, &PreviewWindow::closedByKey);
+        QTest::keyClick(preview->windowHandle(), key.key(), key.keyboardModifiers());
+        QVERIFY(!preview->isVisible());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!test::child<QAction>(&window, "previewAction")->isChecked());
+    }
 }
 
 } // namespace zorvik::ui
