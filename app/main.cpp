@@ -30,15 +30,17 @@ void reportFatalStart(QtMsgType type, const QMessageLogContext &, const QString 
         firstStartMessage = message.section(QLatin1Char('\n'), 0, 0);
     if (type != QtFatalMsg)
         return;
-    std::fprintf(stderr, "zorvik: %s\n", qUtf8Printable(firstStartMessage));
+    std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::startFailureMessage(firstStartMessage.toStdString()).c_str());
     std::_Exit(1);
 }
 
 bool prepareDisplay()
 {
-    if (zorvik::ui::preparePlatform())
+    using zorvik::ui::PlatformChoice;
+    const PlatformChoice choice = zorvik::ui::preparePlatform();
+    if (choice != PlatformChoice::NoDisplay && choice != PlatformChoice::WaylandMissing)
         return true;
-    std::fputs("zorvik: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::noPlatformMessage(choice).c_str());
     return false;
 }
 
@@ -58,7 +60,10 @@ int copyTag(char *programName, zorvik::command_line::Request request)
     // A Wayland compositor gives the clipboard only to a program with a
     // focused window, and drops it when the program ends.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fputs("zorvik: --copy needs an X11 display (DISPLAY)\n", stderr);
+        std::fprintf(stderr, "zorvik: %s\n",
+                     zorvik::ui::copyNeedsX11Message(qgetenv("QT_QPA_PLATFORM").toStdString(),
+                                                     qgetenv("DISPLAY").toStdString())
+                         .c_str());
         return 1;
     }
     zorvik::ui::ignoreForgedSelectionClears();

@@ -1,23 +1,39 @@
 // How the program reaches a display.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zorvik::ui {
 
 enum class PlatformChoice {
-    AsIs,      // the user chose a platform, or Qt's default fits
-    UseX11,    // a Wayland session with X11 compatibility: positions work only there
-    NoDisplay, // nothing to show a window on
+    AsIs,            // the user chose a platform, or Qt's default fits
+    UseX11,          // a Wayland session with X11 compatibility: positions work only there
+    NoDisplay,       // nothing to show a window on
+    WaylandMissing,  // Wayland alone, and Qt's Wayland plugin is not installed
 };
 
 // From the environment: QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY and
-// XDG_SESSION_TYPE (empty when unset).
+// XDG_SESSION_TYPE (empty when unset), and whether Qt's Wayland platform
+// plugin is installed. A choice of Wayland that its plugin cannot serve
+// falls back to X11 where there is an X11 display.
 PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view waylandDisplay,
-                               std::string_view sessionType);
+                              std::string_view sessionType, bool waylandInstalled);
 
-// Reads the environment, applies the choice before Qt starts, and tells
-// whether there is a display to start on.
-bool preparePlatform();
+// Reads the environment and Qt's plugin folders, applies the choice before
+// Qt starts, and tells what it chose (UseX11 where it went to X11).
+PlatformChoice preparePlatform();
+
+// The line to say for a choice that leaves nothing to start on.
+std::string noPlatformMessage(PlatformChoice choice);
+
+// The line to say when Qt cannot start, from the first of its messages: one
+// that says its Wayland plugin is missing names the package.
+std::string startFailureMessage(std::string_view qtMessage);
+
+// Why --copy cannot take the clipboard on the platform Qt started on: it
+// needs X11; where DISPLAY is set, what stands in the way is QT_QPA_PLATFORM
+// (`qpa`).
+std::string copyNeedsX11Message(std::string_view qpa, std::string_view display);
 
 } // namespace zorvik::ui

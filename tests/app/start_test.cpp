@@ -15,17 +15,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<QString>("session");
+        QTest::addColumn<bool>("waylandInstalled");
         QTest::addColumn<int>("choice");
         const auto as_is = int(PlatformChoice::AsIs), x11 = int(PlatformChoice::UseX11),
-                   none = int(PlatformChoice::NoDisplay);
-        QTest::newRow("plain X11") << "" << ":0" << "" << "x11" << as_is;
-        QTest::newRow("Wayland with X11 compatibility") << "" << ":0" << "wayland-0" << "wayland" << x11;
-        QTest::newRow("Wayland session named only by its type") << "" << ":1" << "" << "wayland" << x11;
-        QTest::newRow("Wayland without X11") << "" << "" << "wayland-0" << "wayland" << as_is;
-        QTest::newRow("the user's choice wins") << "wayland" << ":0" << "wayland-0" << "wayland" << as_is;
-        QTest::newRow("offscreen needs no display") << "offscreen" << "" << "" << "" << as_is;
-        QTest::newRow("no display at all") << "" << "" << "" << "" << none;
-        QTest::newRow("a session type alone is no display") << "" << "" << "" << "wayland" << none;
+                   none = int(PlatformChoice::NoDisplay), missing = int(PlatformChoice::WaylandMissing);
+        QTest::newRow("plain X11") << "" << ":0" << "" << "x11" << true << as_is;
+        QTest::newRow("Wayland with X11 compatibility") << "" << ":0" << "wayland-0" << "wayland" << true << x11;
+        QTest::newRow("Wayland session named only by its type") << "" << ":1" << "" << "wayland" << true << x11;
+        QTest::newRow("Wayland without X11") << "" << "" << "wayland-0" << "wayland" << true << as_is;
+        QTest::newRow("the user's choice wins") << "wayland" << ":0" << "wayland-0" << "wayland" << true << as_is;
+        QTest::newRow("offscreen needs no display") << "offscreen" << "" << "" << "" << false << as_is;
+        QTest::newRow("no display at all") << "" << "" << "" << "" << true << none;
+        QTest::newRow("a session type alone is no display") << "" << "" << "" << "wayland" << false << none;
+        // Without Qt's Wayland plugin (the package qt6-wayland).
+        QTest::newRow("Wayland alone, no plugin") << "" << "" << "wayland-0" << "" << false << missing;
+        QTest::newRow("Wayland chosen, no plugin, X11 there") << "wayland" << ":0" << "wayland-0" << "wayland" << false
+                                                              << x11;
+        QTest::newRow("Wayland chosen, no plugin, no X11") << "wayland-egl" << "" << "wayland-0" << "" << false
+                                                           << missing;
+        QTest::newRow("X11 chosen, no Wayland plugin") << "xcb" << ":0" << "wayland-0" << "wayland" << false << as_is;
     }
 
     void choosesThePlatformFromTheEnvironment()
@@ -34,9 +42,26 @@ private Q_SLOTS:
         QFETCH(QString, display);
         QFETCH(QString, wayland);
         QFETCH(QString, session);
+        QFETCH(bool, waylandInstalled);
         QFETCH(int, choice);
         const auto utf8 = [](const QString &s) { return s.toStdString(); };
-        QCOMPARE(int(choosePlatform(utf8(qpa), utf8(display), utf8(wayland), utf8(session))), choice);
+        QCOMPARE(int(choosePlatform(utf8(qpa), utf8(display), utf8(wayland), utf8(session), waylandInstalled)), choice);
+    }
+
+    // What stands in the way is named: the package, or QT_QPA_PLATFORM.
+    void theMessagesNameWhatToChange()
+    {
+        using zorvik::ui::copyNeedsX11Message;
+        QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::WaylandMissing).find("qt6-wayland") != std::string::npos);
+        QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::NoDisplay).find("DISPLAY") != std::string::npos);
+        QVERIFY(copyNeedsX11Message("wayland", ":0").find("QT_QPA_PLATFORM=wayland") != std::string::npos);
+        QCOMPARE(copyNeedsX11Message("", ""), std::string("--copy needs an X11 display (DISPLAY)"));
+        QCOMPARE(copyNeedsX11Message("wayland", ""), std::string("--copy needs an X11 display (DISPLAY)"));
+        // Where Qt finds no Wayland plugin itself (a qt.conf of its own elsewhere).
+        QVERIFY(zorvik::ui::startFailureMessage("Could not find the Qt platform plugin \"wayland\" in \"\"")
+                    .find("qt6-wayland") != std::string::npos);
+        QCOMPARE(zorvik::ui::startFailureMessage("could not connect to display :4711"),
+                 std::string("could not connect to display :4711"));
     }
 
     void preparingAWaylandSessionWithX11SwitchesToXcb()
@@ -45,19 +70,20 @@ private Q_SLOTS:
         qputenv("DISPLAY", ":0");
         qputenv("WAYLAND_DISPLAY", "wayland-0");
         qputenv("XDG_SESSION_TYPE", "wayland");
-        QVERIFY(zorvik::ui::preparePlatform());
+        QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::UseX11));
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
 
-        // The user's own choice stays.
+        // The user's own choice stays, where Qt can serve it (the package
+        // qt6-wayland is installed here).
         qputenv("QT_QPA_PLATFORM", "wayland");
-        QVERIFY(zorvik::ui::preparePlatform());
+        QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::AsIs));
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
 
         qunsetenv("QT_QPA_PLATFORM");
         qunsetenv("DISPLAY");
         qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("XDG_SESSION_TYPE");
-        QVERIFY(!zorvik::ui::preparePlatform());
+        QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::NoDisplay));
         QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
     }
 };

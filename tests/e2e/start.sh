@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# How the program starts: no display at all, and a Wayland session with X11
-# compatibility, where it must run through X11.
+# How the program starts: no display at all, a Wayland session with X11
+# compatibility, where it must run through X11, and Qt without its Wayland
+# plugin; --copy on a platform other than X11.
 source "$(dirname "$0")/harness.sh"
 
 set +e
@@ -35,5 +36,27 @@ assert_eq 1 "$status" "exit status with an unreachable display"
 assert_eq 1 "$(printf '%s\n' "$message" | wc -l)" "lines on standard error for an unreachable display"
 [[ "$message" == *":4711"* ]] || fail "the message does not name the display: $message"
 
+# Wayland alone where Qt finds no Wayland plugin (here: a qt.conf beside a
+# copy of the program sends Qt to an empty plugin folder): the package is
+# named.
+mkdir -p "$E2E_TMP/alone/plugins"
+cp "$ZORVIK" "$E2E_TMP/alone/zorvik"
+printf '[Paths]\nPlugins=%s\n' "$E2E_TMP/alone/plugins" >"$E2E_TMP/alone/qt.conf"
+set +e
+message=$(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-zorvik-absent timeout 20 "$E2E_TMP/alone/zorvik" 2>&1 >/dev/null)
+status=$?
+set -e
+assert_eq 1 "$status" "exit status without Qt's Wayland plugin"
+[[ "$message" == "zorvik: "*qt6-wayland* && "$message" != *$'\n'* ]] || fail "no package named in one line: $message"
+
+# --copy where QT_QPA_PLATFORM chooses a platform other than X11 although
+# DISPLAY is set: the variable is named.
+set +e
+message=$(QT_QPA_PLATFORM=offscreen timeout 20 "$ZORVIK" --copy x 2>&1 >/dev/null)
+status=$?
+set -e
+assert_eq 1 "$status" "exit status of --copy off X11"
+[[ "$message" == *QT_QPA_PLATFORM=offscreen* ]] || fail "--copy off X11 said: $message"
+
 close_main_expecting_exit_0
-echo "start: no display, Wayland through X11, and a clean close passed"
+echo "start: no display, Wayland through X11 or without its plugin, --copy off X11, and a clean close passed"
