@@ -180,9 +180,13 @@ void BodyEdit::replaceKeepingCursor(qsizetype from, qsizetype to, const QString 
 // selection where the clipboard holds no text.
 void BodyEdit::insertFromMimeData(const QMimeData *source)
 {
-    const QString text = offeredText(source);
-    if (!text.isEmpty())
-        insertPlainText(text);
+    pasteText(offeredText(source));
+}
+
+void BodyEdit::pasteText(const QString &text)
+{
+    commitPreedit();
+    editing.paste(text);
 }
 
 void BodyEdit::pasteFrom(QClipboard::Mode mode)
@@ -192,8 +196,7 @@ void BodyEdit::pasteFrom(QClipboard::Mode mode)
         // reads them too.
         if (bytes->endsWith('\0'))
             bytes->chop(1);
-        if (!bytes->isEmpty())
-            insertPlainText(utf8Text(*bytes));
+        pasteText(utf8Text(*bytes));
         return;
     }
     insertFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
@@ -263,10 +266,10 @@ void BodyEdit::typeText(const QString &typed)
     editing.type(typed);
 }
 
-void BodyEdit::eraseTo(qsizetype position)
+void BodyEdit::eraseTo(qsizetype position, EditKind kind)
 {
     commitPreedit();
-    editing.eraseTo(position);
+    editing.eraseTo(position, kind);
 }
 
 // As Qt's box does it, from the anchor: with a selection, what lies between
@@ -294,8 +297,9 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
         topAt = change.from;
     layout.textChanged(change.lines, change.from);
     top = layout.rowOf(topAt, false);
-    upstreamCursor = false;
     wantedX = -1;
+    // The word or line a double or triple click chose is gone with an edit.
+    unit = Unit::Characters;
 
     if (QAccessible::isActive())
         notifyAccessibility(change.from, removedForAccessibility, text().mid(change.from, change.insertedLength),
@@ -346,29 +350,27 @@ void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
 
 void BodyEdit::select(qsizetype anchorAt, qsizetype cursorAt)
 {
-    placeCursor([&] { editing.select(anchorAt, cursorAt); }, false);
+    placeCursor([&] { editing.select(anchorAt, cursorAt); });
 }
 
-void BodyEdit::moveCursor(qsizetype position, bool keepAnchor, bool upstream)
+void BodyEdit::moveCursor(qsizetype position, bool keepAnchor)
 {
-    placeCursor([&] { editing.setCursor(position, keepAnchor); }, upstream);
+    placeCursor([&] { editing.setCursor(position, keepAnchor); });
 }
 
 template <class Place>
-void BodyEdit::placeCursor(Place place, bool upstream)
+void BodyEdit::placeCursor(Place place)
 {
     const qsizetype cursorBefore = editing.cursor();
     const qsizetype anchorBefore = editing.anchor();
-    const bool upstreamBefore = upstreamCursor;
     place();
-    upstreamCursor = upstream;
-    cursorMoved(cursorBefore, anchorBefore, upstreamBefore);
+    cursorMoved(cursorBefore, anchorBefore);
 }
 
-void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore, bool upstreamBefore)
+void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore)
 {
     wantedX = -1;
-    const bool moved = cursorPosition() != cursorBefore || upstreamCursor != upstreamBefore;
+    const bool moved = cursorPosition() != cursorBefore;
     const bool selectionBefore = cursorBefore != anchorBefore;
     if (QAccessible::isActive()) {
         if (moved) {
@@ -409,7 +411,9 @@ BodyLayout::Row BodyEdit::cursorRow() const
         const qsizetype line = text().lineOf(cursor);
         return layout.rowOfDisplay(line, cursor - text().lineStart(line) + preeditCursor, false);
     }
-    return layout.rowOf(cursor, upstreamCursor);
+    // As in Qt's box, a position where a line wraps stands at the start of
+    // the lower row, wherever the click or the key that put it there was.
+    return layout.rowOf(cursor, false);
 }
 
 qsizetype BodyEdit::topPosition() const
@@ -614,8 +618,7 @@ QRect BodyEdit::cell(qsizetype position, bool caret) const
     qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
     if (position == cursor && !layout.preeditText().isEmpty())
         at += preeditCursor;
-    const bool upstream = position == cursor && upstreamCursor && layout.preeditText().isEmpty();
-    const BodyLayout::Row row = layout.rowOfDisplay(line, at, upstream);
+    const BodyLayout::Row row = layout.rowOfDisplay(line, at, false);
     const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
     const QTextLine text = rowLayout->lineAt(0);
@@ -648,12 +651,23 @@ std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
     return {lineStart + layout.fromDisplay(row.line, extent.start), end};
 }
 
-qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream) const
+qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x) const
 {
     const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
-    const int offset = rowLayout->lineAt(0).xToCursor(x);
-    *upstream = offset == extent.end - extent.start && offset > 0 && !layout.isLastOfLine(row);
+    const QTextLine line = rowLayout->lineAt(0);
+    int offset = line.xToCursor(x);
+    // Past the text of a row that wraps (over its blanks at the end too),
+    // Qt's layout of the whole line stays before the row's last character,
+    // as if it were the blank between rows.
+    const int length = int(extent.end - extent.start);
+    if (length > 0 && !layout.isLastOfLine(row) && layout.direction(row.line) == Qt::LeftToRight) {
+        int shown = length;
+        while (shown > 0 && layout.displayText(row.line, extent.start + shown - 1, 1).at(0).isSpace())
+            --shown;
+        if (x - line.x() >= line.cursorToX(shown))
+            offset = length - 1;
+    }
     return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
 }
 
@@ -704,27 +718,22 @@ std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y) const
     return row;
 }
 
-qsizetype BodyEdit::positionAt(QPoint point, bool *upstreamOut)
+qsizetype BodyEdit::positionAt(QPoint point)
 {
-    bool upstream = false;
-    if (upstreamOut)
-        *upstreamOut = false;
     const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
     if (!row)
         return point.y() < topMargin() ? 0 : editing.size();
-    const qsizetype position = positionInRow(*row, point.x() - documentMargin, &upstream);
-    if (upstreamOut)
-        *upstreamOut = upstream;
-    return position;
+    return positionInRow(*row, point.x() - documentMargin);
 }
 
-qreal BodyEdit::cursorX()
+qreal BodyEdit::xInRow(const BodyLayout::Row &row, qsizetype position) const
 {
-    const BodyLayout::Row row = cursorRow();
     const BodyLayout::Span extent = layout.span(row);
-    const qsizetype at = layout.toDisplay(row.line, cursorPosition() - text().lineStart(row.line));
+    const qsizetype at = layout.toDisplay(row.line, position - text().lineStart(row.line));
     return layout.rowLayout(row)->lineAt(0).cursorToX(int(at - extent.start));
 }
+
+qreal BodyEdit::cursorX() { return xInRow(cursorRow(), cursorPosition()); }
 
 void BodyEdit::verticalMove(qsizetype rows, bool keepAnchor)
 {
@@ -738,10 +747,9 @@ void BodyEdit::verticalMove(qsizetype rows, bool keepAnchor)
             break; // Qt's box stays put in the first and last row
         row = next;
     }
-    bool upstream = false;
-    const qsizetype position = positionInRow(row, x, &upstream);
+    const qsizetype position = positionInRow(row, x);
     if (row != cursorRow())
-        moveCursor(position, keepAnchor, upstream);
+        moveCursor(position, keepAnchor);
     wantedX = x;
 }
 
@@ -762,14 +770,40 @@ qsizetype BodyEdit::rowStartOrEnd(bool end)
 // From the word or line first clicked to the one under `point`.
 void BodyEdit::extendByUnit(QPoint point)
 {
+    if (unit == Unit::Words) {
+        extendByWords(positionAt(point), point.x());
+        return;
+    }
     bool onIt = false;
     const qsizetype position = characterAt(point, &onIt);
-    const auto [from, to] = unit == Unit::Words ? editing.wordAt(position)
-                                                : editing.segmentAt(position, BodyModel::Segment::Line);
+    const auto [from, to] = editing.segmentAt(position, BodyModel::Segment::Line);
     if (from < firstUnit.from)
         select(firstUnit.to, from);
     else
         select(firstUnit.from, std::max(to, firstUnit.to));
+}
+
+// As Qt's box extends a double click's selection: back to the word first
+// clicked while over it, else to the nearer edge of the word at `position`,
+// only where that word stands in one row and `x` over it.
+void BodyEdit::extendByWords(qsizetype position, int x)
+{
+    if (firstUnit.from <= position && position <= firstUnit.to) {
+        select(firstUnit.from, firstUnit.to);
+        return;
+    }
+    const std::optional<qsizetype> start = editing.startOfWord(position);
+    const std::optional<qsizetype> end = start ? editing.endOfWord(*start) : std::nullopt;
+    if (!end)
+        return;
+    const BodyLayout::Row row = layout.rowOf(*start, false);
+    if (layout.rowOf(*end, false) != row)
+        return;
+    const qreal startX = documentMargin + xInRow(row, *start);
+    const qreal endX = documentMargin + xInRow(row, *end);
+    if (x < startX || x > endX)
+        return;
+    select(position < firstUnit.to ? firstUnit.to : firstUnit.from, x - startX < endX - x ? *start : *end);
 }
 
 // --- keys ----------------------------------------------------------------
@@ -843,10 +877,10 @@ bool BodyEdit::handleKey(QKeyEvent *e)
         eraseTo(editing.nextPosition(cursor, Unit::Character));
         return true;
     case BodyKey::EraseWordAfter:
-        eraseTo(editing.nextPosition(cursor, Unit::Word));
+        eraseTo(editing.nextPosition(cursor, Unit::Word), EditKind::Other);
         return true;
     case BodyKey::EraseWordBefore:
-        eraseTo(editing.previousPosition(cursor, Unit::Word));
+        eraseTo(editing.previousPosition(cursor, Unit::Word), EditKind::Other);
         return true;
     case BodyKey::EraseToLineEnd:
         eraseToLineEnd();
@@ -1018,22 +1052,28 @@ void BodyEdit::mousePressEvent(QMouseEvent *event)
     // the menu goes where it was.
     if (event->button() != Qt::LeftButton)
         return;
-    unit = Unit::Characters;
-    bool upstream = false;
-    const qsizetype position = positionAt(point, &upstream);
+    const qsizetype position = positionAt(point);
     if (tripleClickTimer.isActive()
         && (point - tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
         unit = Unit::Lines;
         firstUnit = editing.segmentAt(position, BodyModel::Segment::Line);
         select(firstUnit.from, firstUnit.to);
         tripleClickTimer.stop();
-    } else if (!(event->modifiers() & Qt::ShiftModifier) && hasSelection() && pressedOnSelection(point)) {
+    } else if (event->modifiers() == Qt::ShiftModifier) {
+        // As in Qt's box, Shift alone extends the selection, by whole words
+        // or lines after a double or a triple click.
+        if (unit == Unit::Characters)
+            moveCursor(position, true);
+        else
+            extendByUnit(point);
+    } else if (hasSelection() && pressedOnSelection(point)) {
         // A press on the selected text may begin a drag of it.
         dragPending = true;
         pressPoint = point;
         return;
     } else {
-        moveCursor(position, event->modifiers() & Qt::ShiftModifier, upstream);
+        unit = Unit::Characters;
+        moveCursor(position, false);
     }
     selecting = true;
 }
@@ -1048,9 +1088,10 @@ void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
     dragPending = false;
     tripleClickPoint = event->position().toPoint();
     tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    unit = Unit::Words;
-    bool onIt = false;
-    firstUnit = editing.wordAt(characterAt(tripleClickPoint, &onIt));
+    // As Qt's box does: the word at the caret position of the click, or
+    // nothing where none follows, and then a drag by characters.
+    firstUnit = editing.wordAt(positionAt(tripleClickPoint));
+    unit = firstUnit.from < firstUnit.to ? Unit::Words : Unit::Characters;
     select(firstUnit.from, firstUnit.to);
     selecting = true;
 }
@@ -1075,10 +1116,8 @@ void BodyEdit::mouseMoveEvent(QMouseEvent *event)
         dragScrollTimer.stop();
     }
     const QPoint clamped(point.x(), std::clamp(point.y(), inside.top(), inside.bottom()));
-    bool upstream = false;
-    const qsizetype position = positionAt(clamped, &upstream);
     if (unit == Unit::Characters)
-        moveCursor(position, true, upstream);
+        moveCursor(positionAt(clamped), true);
     else
         extendByUnit(clamped);
 }
@@ -1089,13 +1128,13 @@ void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && dragPending) {
         // Pressed in the selection and let go in place: a plain click.
         dragPending = false;
-        bool upstream = false;
-        const qsizetype position = positionAt(pressPoint, &upstream);
-        moveCursor(position, false, upstream);
+        unit = Unit::Characters;
+        moveCursor(positionAt(pressPoint), false);
     } else if (event->button() == Qt::LeftButton) {
         selecting = false;
         offerSelection();
     } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        unit = Unit::Characters;
         moveCursor(positionAt(event->position().toPoint()), false);
         pasteFrom(QClipboard::Selection);
     }
@@ -1252,9 +1291,9 @@ void BodyEdit::dropEvent(QDropEvent *event)
             setFocus(Qt::MouseFocusReason);
         return;
     }
+    // As in Qt's box, a drop is a paste where it lands: the cursor after it.
     moveCursor(at, false);
-    replaceSelection(text);
-    select(at, cursorPosition());
+    pasteText(text);
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }

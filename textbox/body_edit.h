@@ -64,7 +64,7 @@ public:
     // In viewport coordinates; for the input method and accessibility.
     QRect characterRect(qsizetype position) const;
     QRect caretRect(qsizetype position) const;
-    qsizetype positionAt(QPoint point, bool *upstream = nullptr);
+    qsizetype positionAt(QPoint point);
     void ensureVisible(qsizetype position);
     // The row on screen that holds `position`, as [start, end) of the body;
     // the last row of a line ends after its line feed.
@@ -115,25 +115,29 @@ private:
     void replaced(const BodyModel::Replacement &change) override;
 
     void insertFromMimeData(const QMimeData *source);
+    // A paste or a drop at the cursor: undone as Qt undoes one.
+    void pasteText(const QString &text);
     // A paste from the clipboard or the primary selection.
     void pasteFrom(QClipboard::Mode mode);
     void replaceSelection(const QString &text, BodyModel::EditKind kind = BodyModel::EditKind::Other);
     void typeText(const QString &typed);
-    void eraseTo(qsizetype position);
+    void eraseTo(qsizetype position, BodyModel::EditKind kind = BodyModel::EditKind::Erasing);
     void eraseToLineEnd();
-    void moveCursor(qsizetype position, bool keepAnchor, bool upstream = false);
+    void moveCursor(qsizetype position, bool keepAnchor);
     void select(qsizetype anchorAt, qsizetype cursorAt);
-    template <class Place> void placeCursor(Place place, bool upstream);
-    void cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore, bool upstreamBefore);
+    template <class Place> void placeCursor(Place place);
+    void cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore);
     bool handleKey(QKeyEvent *event);
     void verticalMove(qsizetype rows, bool keepAnchor);
     qsizetype rowStartOrEnd(bool end);
     void extendByUnit(QPoint point);
+    void extendByWords(qsizetype position, int x);
     qsizetype characterAt(QPoint point, bool *onIt);
     std::optional<BodyLayout::Row> rowAtHeight(int y) const;
     bool pressedOnSelection(QPoint point);
     void startDrag();
-    qsizetype positionInRow(const BodyLayout::Row &row, qreal x, bool *upstream) const;
+    qsizetype positionInRow(const BodyLayout::Row &row, qreal x) const;
+    qreal xInRow(const BodyLayout::Row &row, qsizetype position) const;
     qreal cursorX();
     QRect cell(qsizetype position, bool caret) const;
     BodyLayout::Row cursorRow() const;
@@ -156,7 +160,6 @@ private:
     // Laid out lazily, also by const queries of the input method and
     // assistive technology.
     mutable BodyLayout layout;
-    bool upstreamCursor = false; // at a wrap, shown at the end of the upper row
     qreal wantedX = -1;          // kept through Up and Down
     mutable BodyLayout::Row top;
     int shownValue = 0; // of the scroll bar, for top

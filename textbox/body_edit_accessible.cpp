@@ -5,9 +5,35 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvik::ui {
 namespace {
+
+// The attributes Qt's own box gives its plain text, in its words and order.
+QString textAttributes(const QFont &font, Qt::LayoutDirection direction)
+{
+    QString family = font.family();
+    for (const QChar special : {QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char(','), QLatin1Char('='),
+                                QLatin1Char(';'), QLatin1Char('"')})
+        family.replace(special, QLatin1Char('\\') + special);
+    QString shown;
+    if (!family.isEmpty())
+        shown += QStringLiteral("font-family:\"%1\";").arg(family);
+    // Qt rounds the size to whole points: 9.75 is 10.
+    if (const int points = font.pointSize())
+        shown += QStringLiteral("font-size:%1pt;").arg(points);
+    shown += font.weight() > QFont::Normal ? QStringLiteral("font-weight:bold;") : QStringLiteral("font-weight:normal;");
+    shown += font.style() == QFont::StyleItalic    ? QStringLiteral("font-style:italic;")
+             : font.style() == QFont::StyleOblique ? QStringLiteral("font-style:oblique;")
+                                                   : QStringLiteral("font-style:normal;");
+    if (font.underline())
+        shown += QStringLiteral("text-underline-style:solid;text-underline-type:single;");
+    if (direction == Qt::RightToLeft)
+        shown += QStringLiteral("writing-mode:rl;");
+    shown += QStringLiteral("text-position:baseline;text-align:left;");
+    return shown;
+}
 
 class BodyEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
@@ -83,20 +109,25 @@ public:
         return int(box()->positionAt(inViewport));
     }
     void scrollToSubstring(int start, int) override { box()->ensureVisible(start); }
-    // The whole text is in the box's one font.
+    // The whole text is in the box's one font, and each line, as in a text
+    // Qt's box was given, one run of it; its line break a run of its own.
     QString attributes(int offset, int *start, int *end) const override
     {
-        *start = 0;
-        *end = std::max(offset, characterCount());
-        const QFont font = box()->font();
-        QString family = font.family();
-        for (const QChar special : {QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char(';'), QLatin1Char(',')})
-            family.replace(special, QLatin1Char('\\') + special);
-        QString shown = QStringLiteral("font-family:\"%1\";").arg(family);
-        const int points = int(font.pointSizeF());
-        if (points > 0)
-            shown += QStringLiteral("font-size:%1pt;").arg(points);
-        return shown;
+        const int count = characterCount();
+        if (offset == -2)
+            offset = cursorPosition();
+        if (offset == -1 || offset == count)
+            offset = count - 1;
+        if (offset < 0 || offset > count) {
+            *start = *end = -1;
+            return {};
+        }
+        const BodyText &content = box()->text();
+        const qsizetype line = content.lineOf(offset);
+        const qsizetype lineEnd = content.lineEnd(line);
+        *start = int(offset < lineEnd ? content.lineStart(line) : lineEnd);
+        *end = int(offset < lineEnd ? lineEnd : lineEnd + 1);
+        return textAttributes(box()->font(), box()->rows().direction(line));
     }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override
@@ -124,10 +155,20 @@ public:
 
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
-    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void insertText(int offset, const QString &text) override
+    {
+        const auto [from, to] = range(offset, offset);
+        box()->replaceKeepingCursor(from, to, text);
+    }
     // As in Qt's boxes, the user's cursor and selection stay where they
-    // were, shifted by the edit.
-    void replaceText(int start, int end, const QString &text) override { box()->replaceKeepingCursor(start, end, text); }
+    // were, shifted by the edit, and the range is taken as a copy of the
+    // user's cursor takes it: either way round, an end outside the text
+    // left where that cursor stood.
+    void replaceText(int start, int end, const QString &text) override
+    {
+        const auto [from, to] = range(start, end);
+        box()->replaceKeepingCursor(from, to, text);
+    }
 
 private:
     struct Piece {
@@ -136,6 +177,14 @@ private:
     };
 
     BodyEdit *box() const { return static_cast<BodyEdit *>(widget()); }
+
+    std::pair<qsizetype, qsizetype> range(int start, int end) const
+    {
+        const auto inside = [this](int offset) { return offset >= 0 && offset <= characterCount(); };
+        const qsizetype anchor = inside(start) ? start : box()->anchorPosition();
+        const qsizetype cursor = inside(end) ? end : inside(start) ? start : box()->cursorPosition();
+        return std::minmax(anchor, cursor);
+    }
 
     QString give(Piece piece, int *start, int *end) const
     {

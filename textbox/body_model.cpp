@@ -8,16 +8,59 @@ namespace zorvik::ui {
 namespace {
 
 // Qt's text layout moves by words over these: a run of separators is a word
-// of its own, spaces after a word belong to it.
+// of its own, blanks after a word belong to it. Its blanks are Unicode's, the
+// ideographic space among them.
 bool isSpace(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar::Nbsp || c == QChar::LineSeparator;
+    return c.isSpace();
 }
 
 bool isWordSeparator(QChar c)
 {
     static constexpr char16_t separators[] = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
     return std::find(std::begin(separators), std::end(separators) - 1, c.unicode()) != std::end(separators) - 1;
+}
+
+// Qt's text document keeps an undo step as the changes it was made of and
+// replays them backwards for an undo, forwards for a redo. The cursor then
+// stands after the last text put in, texts put in at one place adding up, or
+// where the last text was taken out. A cursor's own edit block, such as an
+// input method's, also holds where that cursor stood when the first change
+// elsewhere was made, and an undo ends there.
+struct DocumentChange {
+    enum Kind { Insert, Remove, CursorAt } kind;
+    qsizetype at;
+    qsizetype length = 0;
+};
+
+qsizetype replayedCaret(const std::vector<DocumentChange> &changes, bool undo)
+{
+    qsizetype at = -1;
+    qsizetype length = 0;
+    const auto replay = [&](const DocumentChange &change) {
+        const bool putsTextIn = (change.kind == DocumentChange::Remove) == undo;
+        if (change.kind == DocumentChange::CursorAt || !putsTextIn)
+            length = 0;
+        else if (at != change.at)
+            length = change.length;
+        else
+            length += change.length;
+        at = change.at;
+    };
+    if (undo)
+        std::for_each(changes.rbegin(), changes.rend(), replay);
+    else
+        std::for_each(changes.begin(), changes.end(), replay);
+    return at + length;
+}
+
+// The cursor's place goes in before the first change made away from it.
+void addCursorPlace(std::vector<DocumentChange> &changes, qsizetype cursor)
+{
+    const auto elsewhere =
+        std::find_if(changes.begin(), changes.end(), [cursor](const DocumentChange &c) { return c.at != cursor; });
+    if (elsewhere != changes.end())
+        changes.insert(elsewhere, {DocumentChange::CursorAt, cursor});
 }
 
 } // namespace
@@ -80,18 +123,34 @@ void BodyModel::replaceSelection(const QString &inserted, EditKind kind)
     replace(at.from, at.to, inserted, kind);
 }
 
+void BodyModel::paste(const QString &text)
+{
+    QString inserted = text;
+    BodyText::normalizeBreaks(inserted);
+    if (inserted.isEmpty())
+        return;
+    const Range at = selection();
+    const qsizetype after = at.from + inserted.size();
+    Carets carets{at.to, after};
+    // Pasted at the very start, Qt's document gives the first line its format
+    // again, and an undo then leaves the cursor where that line ends.
+    if (at.to == 0 && !inserted.startsWith(QLatin1Char('\n')))
+        carets.undone = content.lineEndWithBreak(0);
+    change(at.from, at.to, content.insertion(inserted), after, after, EditKind::Other, carets);
+}
+
 void BodyModel::type(const QString &typed)
 {
     const bool breaks = typed.contains(QLatin1Char('\n')) || typed.contains(QLatin1Char('\r'));
     replaceSelection(typed, breaks ? EditKind::Other : EditKind::Typing);
 }
 
-void BodyModel::eraseTo(qsizetype position)
+void BodyModel::eraseTo(qsizetype position, EditKind kind)
 {
     if (hasSelection())
         replaceSelection({}, EditKind::Other);
     else if (position != cursorAt)
-        replace(std::min(cursorAt, position), std::max(cursorAt, position), {}, EditKind::Erasing);
+        replace(std::min(cursorAt, position), std::max(cursorAt, position), {}, kind);
 }
 
 // As Qt's text boxes do it: the replacement is counted from where the cursor
@@ -122,7 +181,16 @@ void BodyModel::commitInput(const QString &commit, qsizetype replacementStart, q
         return;
     // The cursor moves as Qt's does with an edit beside it.
     const qsizetype after = at < from ? at : at <= to ? from + committed.size() : at + committed.size() - (to - from);
-    change(first, last, content.insertion(inserted), after, after, EditKind::Commit);
+    std::vector<DocumentChange> changes;
+    if (gone)
+        changes.push_back({DocumentChange::Remove, at, gone});
+    if (to > from)
+        changes.push_back({DocumentChange::Remove, from, to - from});
+    if (!committed.isEmpty())
+        changes.push_back({DocumentChange::Insert, from, committed.size()});
+    addCursorPlace(changes, cursorAt);
+    change(first, last, content.insertion(inserted), after, after, EditKind::Commit,
+           Carets{replayedCaret(changes, true), replayedCaret(changes, false)});
 }
 
 void BodyModel::replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text)
@@ -160,29 +228,31 @@ bool BodyModel::moveSelectionTo(qsizetype position)
         inserted.append(content.span(position, moving.from));
     else
         inserted.prepend(content.span(moving.to, position));
-    const qsizetype anchorAfter = before ? position : position - length;
-    change(from, to, inserted, anchorAfter + length, anchorAfter, EditKind::Move);
+    // As Qt drops it: the selection taken out, the text put in where the drop
+    // lands once it is gone, the cursor after it; the drop's own edit block
+    // holds the place it was dropped at.
+    const qsizetype after = before ? position + length : position;
+    change(from, to, inserted, after, after, EditKind::Move, Carets{position, after});
     return true;
 }
 
 void BodyModel::change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                       qsizetype anchorAfter, EditKind kind)
+                       qsizetype anchorAfter, EditKind kind, std::optional<Carets> carets)
 {
-    record(from, to, inserted, cursorAfter, anchorAfter, kind);
+    record(from, to, inserted, carets.value_or(Carets{to, from + inserted.size()}), kind);
     apply(from, to, inserted, cursorAfter, anchorAfter);
     merging = kind == EditKind::Typing || kind == EditKind::Erasing;
 }
 
 // Kept for undo, typing and erasing merged into the step before.
-void BodyModel::record(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                       qsizetype anchorAfter, EditKind kind)
+void BodyModel::record(qsizetype from, qsizetype to, const BodyText::Span &inserted, Carets carets, EditKind kind)
 {
-    Edit edit{from, content.span(from, to), inserted, cursorAt, anchorAt, cursorAfter, anchorAfter, kind};
+    Edit edit{from, content.span(from, to), inserted, carets, kind};
     Edit *last = merging && !undoSteps.empty() ? &undoSteps.back() : nullptr;
     if (last && kind == EditKind::Typing && last->kind == kind && edit.removed.isEmpty()
         && last->from + last->inserted.size() == from) {
         last->inserted.append(inserted);
-        last->cursorAfter = last->anchorAfter = cursorAfter;
+        last->carets.redone = last->from + last->inserted.size();
     } else if (last && kind == EditKind::Erasing && last->kind == kind && inserted.isEmpty() && last->inserted.isEmpty()
                && (to == last->from || from == last->from)) {
         if (to == last->from)
@@ -190,7 +260,7 @@ void BodyModel::record(qsizetype from, qsizetype to, const BodyText::Span &inser
         else
             last->removed.append(edit.removed);
         last->from = from;
-        last->cursorAfter = last->anchorAfter = cursorAfter;
+        last->carets = {from + last->removed.size(), from};
     } else {
         undoSteps.push_back(std::move(edit));
     }
@@ -216,7 +286,7 @@ bool BodyModel::undo()
         return false;
     Edit edit = std::move(undoSteps.back());
     undoSteps.pop_back();
-    apply(edit.from, edit.from + edit.inserted.size(), edit.removed, edit.cursorBefore, edit.anchorBefore);
+    apply(edit.from, edit.from + edit.inserted.size(), edit.removed, edit.carets.undone, edit.carets.undone);
     redoSteps.push_back(std::move(edit));
     merging = false;
     return true;
@@ -228,7 +298,7 @@ bool BodyModel::redo()
         return false;
     Edit edit = std::move(redoSteps.back());
     redoSteps.pop_back();
-    apply(edit.from, edit.from + edit.removed.size(), edit.inserted, edit.cursorAfter, edit.anchorAfter);
+    apply(edit.from, edit.from + edit.removed.size(), edit.inserted, edit.carets.redone, edit.carets.redone);
     undoSteps.push_back(std::move(edit));
     merging = false;
     return true;
@@ -313,9 +383,7 @@ BodyModel::Range BodyModel::boundaries(qsizetype position, Segment segment) cons
     const qsizetype lineEnd = content.lineEnd(line);
     const qsizetype from = outsidePair(std::max(lineStart, position - boundaryReach), false);
     const qsizetype to = std::min(lineEnd, position + boundaryReach);
-    const auto kind = segment == Segment::Character ? QTextBoundaryFinder::Grapheme
-                      : segment == Segment::Word    ? QTextBoundaryFinder::Word
-                                                    : QTextBoundaryFinder::Sentence;
+    const auto kind = segment == Segment::Character ? QTextBoundaryFinder::Grapheme : QTextBoundaryFinder::Sentence;
     const QString chars = content.mid(from, to - from);
     QTextBoundaryFinder finder(kind, chars);
     finder.setPosition(position - from);
@@ -335,17 +403,51 @@ BodyModel::Range BodyModel::segmentAt(qsizetype position, Segment segment) const
     const qsizetype line = content.lineOf(position);
     if (segment == Segment::Line)
         return {content.lineStart(line), content.lineEndWithBreak(line)};
+    if (segment == Segment::Word)
+        return wordAt(position);
     if (position == content.lineEnd(line))
         return {position, content.lineEndWithBreak(line)};
     return boundaries(position, segment);
 }
 
+// As Qt's cursor moves to the start of a word: from just after `position`
+// back to where a word begins.
+std::optional<qsizetype> BodyModel::startOfWord(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, size());
+    const qsizetype line = content.lineOf(position);
+    const qsizetype end = content.lineEnd(line);
+    if (position == content.lineStart(line))
+        return std::nullopt;
+    if (position == end && (isSpace(content.at(position - 1)) || isWordSeparator(content.at(position - 1))))
+        return std::nullopt;
+    return previousPosition(position < end ? position + 1 : position, Unit::Word);
+}
+
+std::optional<qsizetype> BodyModel::endOfWord(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, size());
+    const qsizetype end = content.lineEnd(content.lineOf(position));
+    const qsizetype limit = std::min(end, position + boundaryReach);
+    const QString chars = content.mid(position, limit - position);
+    qsizetype at = 0;
+    if (!chars.isEmpty() && isWordSeparator(chars.at(0))) {
+        while (at < chars.size() && isWordSeparator(chars.at(at)))
+            ++at;
+    } else {
+        while (at < chars.size() && !isSpace(chars.at(at)) && !isWordSeparator(chars.at(at)))
+            ++at;
+    }
+    if (at == 0)
+        return std::nullopt;
+    return position + at;
+}
+
 BodyModel::Range BodyModel::wordAt(qsizetype position) const
 {
     position = std::clamp<qsizetype>(position, 0, size());
-    if (position == content.lineEnd(content.lineOf(position)))
-        return {position, position};
-    return boundaries(position, Segment::Word);
+    const qsizetype start = startOfWord(position).value_or(position);
+    return {start, endOfWord(start).value_or(start)};
 }
 
 qsizetype BodyModel::endOfLineToErase(qsizetype position) const

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,16 +74,25 @@ public:
     void select(qsizetype anchorAt, qsizetype cursorAt);
 
     // --- edits; each puts the cursor after what it inserted -------------
+    // After an undo or a redo the cursor stands where Qt's text document
+    // puts it, nothing selected: after the last text it put back, or where
+    // it took text out.
     // Replaces the body and forgets the history.
     void setText(const QString &text);
     // Line breaks in `inserted` are normalized (BodyText::normalizeBreaks).
     void replace(qsizetype from, qsizetype to, QString inserted, EditKind kind);
     void replaceSelection(const QString &inserted, EditKind kind = EditKind::Other);
+    // A paste or a drop at the cursor, over the selection: undone as Qt
+    // undoes one, which at the very start of the body leaves the cursor
+    // after the first line.
+    void paste(const QString &text);
     // Typed text replaces the selection; typing merges into one step until
     // the cursor is moved or something else is done.
     void type(const QString &typed);
-    // Erases the selection, or from the cursor to `position`.
-    void eraseTo(qsizetype position);
+    // Erases the selection, or from the cursor to `position`. As in Qt's
+    // boxes, a word erased is a step of its own, not merged with the erasing
+    // around it.
+    void eraseTo(qsizetype position, EditKind kind = EditKind::Erasing);
     // An input method's commit: the selection goes, then `replacementLength`
     // characters from `replacementStart` (relative to the cursor) give way
     // to `commit`, all one step of its own. A place outside the text is
@@ -91,8 +101,9 @@ public:
     // An edit by assistive technology: the user's cursor and selection stay,
     // shifted by the edit.
     void replaceKeepingCursor(qsizetype from, qsizetype to, const QString &inserted);
-    // Moves the selected text to `position` in one step and selects it
-    // there; onto itself it does nothing and returns false.
+    // Moves the selected text to `position` in one step, the cursor after
+    // it there; onto itself it does nothing and returns false. Undone, the
+    // cursor stands where the text was dropped.
     bool moveSelectionTo(qsizetype position);
 
     bool isUndoAvailable() const { return !undoSteps.empty(); }
@@ -113,7 +124,15 @@ public:
     // The segment that holds the character at `position`; at the end of a
     // line, its break (empty at the end of the text).
     Range segmentAt(qsizetype position, Segment segment) const;
-    // The word a double click takes: none at a line's end.
+    // Qt's word units, which its cursor, its double click and its
+    // accessible text use: a run of separators, or of anything but blanks
+    // and separators. The start of the word before `position` (none at a
+    // line's start, or at its end after a blank or a separator), and the end
+    // of the word from `position` (none where nothing follows in its line).
+    std::optional<qsizetype> startOfWord(qsizetype position) const;
+    std::optional<qsizetype> endOfWord(qsizetype position) const;
+    // The word a double click at the caret position takes, as Qt's cursor
+    // selects the word under it: from startOfWord to the end of that word.
     Range wordAt(qsizetype position) const;
     // Where Ctrl+K erases to from `position`: the end of its line.
     qsizetype endOfLineToErase(qsizetype position) const;
@@ -124,22 +143,25 @@ public:
     Range afterCursor() const;
 
 private:
+    // Where the cursor goes once an edit is undone and once it is redone.
+    struct Carets {
+        qsizetype undone;
+        qsizetype redone;
+    };
     // Undo holds the pieces of the text, never a copy of it.
     struct Edit {
         qsizetype from;
         BodyText::Span removed;
         BodyText::Span inserted;
-        qsizetype cursorBefore;
-        qsizetype anchorBefore;
-        qsizetype cursorAfter;
-        qsizetype anchorAfter;
+        Carets carets;
         EditKind kind;
     };
 
+    // Without carets, those of a plain replacement: after the text put back
+    // by an undo, after the text put in again by a redo.
     void change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                qsizetype anchorAfter, EditKind kind);
-    void record(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                qsizetype anchorAfter, EditKind kind);
+                qsizetype anchorAfter, EditKind kind, std::optional<Carets> carets = std::nullopt);
+    void record(qsizetype from, qsizetype to, const BodyText::Span &inserted, Carets carets, EditKind kind);
     void apply(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
                qsizetype anchorAfter);
     Range boundaries(qsizetype position, Segment segment) const;

@@ -28,8 +28,26 @@
 using namespace zorvik;
 using namespace zorvik::ui;
 
-using KeyPresses = QList<QPair<int, int>>; // key, modifiers
-Q_DECLARE_METATYPE(KeyPresses)
+// One thing a user does, done alike to both boxes: a key with its
+// modifiers, the mouse at a character's cell (`across` it from 0 to 1, more
+// is past it, within the view), or a text pasted, dropped where the mouse
+// is, composed or committed by an input method.
+struct Step {
+    enum Kind { Key, Click, ShiftClick, DoubleClick, DragTo, Release, Paste, Drop, Compose, Commit };
+    Kind kind = Key;
+    int key = 0;
+    int modifiers = 0;
+    int at = 0;
+    qreal across = 0.5;
+    QString text;
+
+    Step(int key, int modifiers) : key(key), modifiers(modifiers) {}
+    Step(Kind kind, int at, qreal across, QString text = {}) : kind(kind), at(at), across(across), text(std::move(text))
+    {
+    }
+};
+using Steps = QList<Step>;
+Q_DECLARE_METATYPE(Steps)
 
 class BodyEditTest : public QObject {
     Q_OBJECT
@@ -53,8 +71,8 @@ private Q_SLOTS:
     void rowsAfterEditsAreTheRowsOfAFreshLayout();
     void rowsBreakWhereQtsOwnBoxBreaksThem_data();
     void rowsBreakWhereQtsOwnBoxBreaksThem();
-    void keysMoveAndEditAsInQtsOwnBox_data();
-    void keysMoveAndEditAsInQtsOwnBox();
+    void keysAndTheMouseEditAsInQtsOwnBox_data();
+    void keysAndTheMouseEditAsInQtsOwnBox();
     void pageKeysMoveByTheRowsShown();
     void cursorStandsWhereQtsOwnBoxShowsIt_data();
     void cursorStandsWhereQtsOwnBoxShowsIt();
@@ -70,9 +88,7 @@ private Q_SLOTS:
     void theViewNeverScrollsPastTheEnd_data();
     void theViewNeverScrollsPastTheEnd();
     void mouseClicksAndDragsSelect();
-    void doubleClickSelectsTheWordQtsOwnBoxSelects_data();
-    void doubleClickSelectsTheWordQtsOwnBoxSelects();
-    void dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines();
+    void dragsAfterTripleClicksSelectWholeLines();
     void onlyAPressOnSelectedTextStartsADrag_data();
     void onlyAPressOnSelectedTextStartsADrag();
     void aResizeKeepsTheTopOfALongLine_data();
@@ -83,6 +99,7 @@ private Q_SLOTS:
     void accessibilitySeesTheTextCursorAndSelection();
     void accessibleEditsKeepTheUsersCursorAndSelection_data();
     void accessibleEditsKeepTheUsersCursorAndSelection();
+    void accessibleTextHasQtsWordsAndAttributes();
     void theEndOfAHugeBodyIsShownAndEditable_data();
     void theEndOfAHugeBodyIsShownAndEditable();
 };
@@ -185,6 +202,62 @@ QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width, con
         start = end;
     } while (start < line.size());
     return lengths;
+}
+
+void sendMouse(QWidget *viewport, QEvent::Type type, QPoint point, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, point, viewport->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, {});
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+// Does `step` to `edit` at `point`, the place the step points at.
+void act(QAbstractScrollArea &edit, const Step &step, QPoint point)
+{
+    QWidget *viewport = edit.viewport();
+    switch (step.kind) {
+    case Step::Key:
+        QTest::keyClick(&edit, Qt::Key(step.key), Qt::KeyboardModifiers(step.modifiers));
+        break;
+    case Step::Click:
+    case Step::ShiftClick:
+        QTest::mouseClick(viewport, Qt::LeftButton, step.kind == Step::ShiftClick ? Qt::ShiftModifier : Qt::NoModifier,
+                          point);
+        break;
+    case Step::DoubleClick:
+        // As a window system delivers it: a click, a press, the double
+        // click; the button stays down for a drag.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+        sendMouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+        break;
+    case Step::DragTo:
+        sendMouse(viewport, QEvent::MouseMove, point, Qt::LeftButton);
+        break;
+    case Step::Release:
+        sendMouse(viewport, QEvent::MouseButtonRelease, point, Qt::NoButton);
+        break;
+    case Step::Paste:
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Step::Drop: {
+        QMimeData dragged;
+        dragged.setText(step.text);
+        QDragEnterEvent enter(point, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(point, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &drop);
+        break;
+    }
+    case Step::Compose:
+    case Step::Commit: {
+        QInputMethodEvent event(step.kind == Step::Compose ? step.text : QString(), {});
+        if (step.kind == Step::Commit)
+            event.setCommitString(step.text);
+        QCoreApplication::sendEvent(&edit, &event);
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -512,11 +585,11 @@ void BodyEditTest::rowsBreakWhereQtsOwnBoxBreaksThem()
     QCOMPARE(ours, theirs);
 }
 
-void BodyEditTest::keysMoveAndEditAsInQtsOwnBox_data()
+void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
-    QTest::addColumn<KeyPresses>("keys");
+    QTest::addColumn<Steps>("steps");
 
     const int none = Qt::NoModifier;
     const int shift = Qt::ShiftModifier;
@@ -525,88 +598,187 @@ void BodyEditTest::keysMoveAndEditAsInQtsOwnBox_data()
                                            "日本語のテキストを書いています。とても長い行です。");
     const QString marks = units(u"ae\u0301😀b👩‍👩‍👧c");
     QTest::newRow("arrows across a wrap") << wrapped << 0
-                                          << KeyPresses{{Qt::Key_Down, none}, {Qt::Key_Right, none}, {Qt::Key_Down, none},
+                                          << Steps{{Qt::Key_Down, none}, {Qt::Key_Right, none}, {Qt::Key_Down, none},
                                                         {Qt::Key_Down, none}, {Qt::Key_Up, none}, {Qt::Key_Left, none}};
     QTest::newRow("up and down keep the column") << wrapped << 5
-                                                 << KeyPresses{{Qt::Key_Down, none}, {Qt::Key_Down, none},
+                                                 << Steps{{Qt::Key_Down, none}, {Qt::Key_Down, none},
                                                                {Qt::Key_Down, none}, {Qt::Key_Up, none},
                                                                {Qt::Key_Up, none}};
-    QTest::newRow("home of a wrapped row") << wrapped << 40 << KeyPresses{{Qt::Key_Home, none}};
+    QTest::newRow("home of a wrapped row") << wrapped << 40 << Steps{{Qt::Key_Home, none}};
     QTest::newRow("document ends") << wrapped << 20
-                                   << KeyPresses{{Qt::Key_End, control}, {Qt::Key_Home, control | shift}};
+                                   << Steps{{Qt::Key_End, control}, {Qt::Key_Home, control | shift}};
     QTest::newRow("up at the top, down at the bottom") << QStringLiteral("ab\ncd") << 1
-                                                       << KeyPresses{{Qt::Key_Up, none}, {Qt::Key_Down, none},
+                                                       << Steps{{Qt::Key_Up, none}, {Qt::Key_Down, none},
                                                                      {Qt::Key_Down, none}, {Qt::Key_Up, none}};
     QTest::newRow("words") << wrapped << 0
-                           << KeyPresses{{Qt::Key_Right, control}, {Qt::Key_Right, control},
+                           << Steps{{Qt::Key_Right, control}, {Qt::Key_Right, control},
                                          {Qt::Key_Right, control | shift}, {Qt::Key_Left, control}};
     QTest::newRow("shift selects, an arrow collapses") << wrapped << 10
-                                                       << KeyPresses{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
+                                                       << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
                                                                      {Qt::Key_Left, none}};
-    QTest::newRow("select a row down") << wrapped << 3 << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_End, shift}};
+    QTest::newRow("select a row down") << wrapped << 3 << Steps{{Qt::Key_Down, shift}, {Qt::Key_End, shift}};
     const QString kana = QStringLiteral("しゃしんをとりました。きょうは、ちょっとさむいです。「はい」と言った。");
     QTest::newRow("row keys in Japanese rows")
         << kana << 9
-        << KeyPresses{{Qt::Key_End, none},  {Qt::Key_Home, shift}, {Qt::Key_Down, none}, {Qt::Key_End, shift},
+        << Steps{{Qt::Key_End, none},  {Qt::Key_Home, shift}, {Qt::Key_Down, none}, {Qt::Key_End, shift},
                       {Qt::Key_Up, none},   {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Home, none},
                       {Qt::Key_Up, shift}};
     QTest::newRow("row keys in English rows")
         << wrapped << 14
-        << KeyPresses{{Qt::Key_End, none}, {Qt::Key_Right, none}, {Qt::Key_End, none}, {Qt::Key_Home, shift},
+        << Steps{{Qt::Key_End, none}, {Qt::Key_Right, none}, {Qt::Key_End, none}, {Qt::Key_Home, shift},
                       {Qt::Key_Down, none}, {Qt::Key_Up, none}, {Qt::Key_Up, none}};
     QTest::newRow("right and left by grapheme") << marks << 0
-                                                << KeyPresses{{Qt::Key_Right, none}, {Qt::Key_Right, none},
+                                                << Steps{{Qt::Key_Right, none}, {Qt::Key_Right, none},
                                                               {Qt::Key_Right, none}, {Qt::Key_Right, none},
                                                               {Qt::Key_Right, none}, {Qt::Key_Left, none}};
-    QTest::newRow("delete takes a grapheme") << marks << 1 << KeyPresses{{Qt::Key_Delete, none}, {Qt::Key_Delete, none}};
+    QTest::newRow("delete takes a grapheme") << marks << 1 << Steps{{Qt::Key_Delete, none}, {Qt::Key_Delete, none}};
     QTest::newRow("backspace takes a code point") << marks << 5
-                                                  << KeyPresses{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none},
+                                                  << Steps{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none},
                                                                 {Qt::Key_Backspace, none}};
     QTest::newRow("word erasers") << wrapped << 12
-                                  << KeyPresses{{Qt::Key_Backspace, control}, {Qt::Key_Delete, control}};
+                                  << Steps{{Qt::Key_Backspace, control}, {Qt::Key_Delete, control}};
     QTest::newRow("enter and shift+enter break the line") << QStringLiteral("abcd") << 2
-                                                          << KeyPresses{{Qt::Key_Return, none}, {Qt::Key_Return, shift},
+                                                          << Steps{{Qt::Key_Return, none}, {Qt::Key_Return, shift},
                                                                         {Qt::Key_Enter, none}};
-    QTest::newRow("backspace joins lines") << QStringLiteral("ab\ncd") << 3 << KeyPresses{{Qt::Key_Backspace, none}};
+    QTest::newRow("backspace joins lines") << QStringLiteral("ab\ncd") << 3 << Steps{{Qt::Key_Backspace, none}};
     QTest::newRow("typing over a selection") << QStringLiteral("abcdef") << 1
-                                             << KeyPresses{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
+                                             << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
                                                            {Qt::Key_X, none}};
     QTest::newRow("shift+down on the last row selects to the end")
-        << wrapped << int(wrapped.size()) - 4 << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_Down, shift}};
+        << wrapped << int(wrapped.size()) - 4 << Steps{{Qt::Key_Down, shift}, {Qt::Key_Down, shift}};
     QTest::newRow("shift+up on the first row selects to the start") << wrapped << 3
-                                                                    << KeyPresses{{Qt::Key_Up, shift}};
+                                                                    << Steps{{Qt::Key_Up, shift}};
     QTest::newRow("shift+up and down in a box of one row")
         << QStringLiteral("abc") << 1
-        << KeyPresses{{Qt::Key_Down, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, none}, {Qt::Key_Down, none}};
+        << Steps{{Qt::Key_Down, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, none}, {Qt::Key_Down, none}};
     QTest::newRow("ctrl+K erases to the end of the line")
-        << wrapped << 4 << KeyPresses{{Qt::Key_K, control}, {Qt::Key_K, control}, {Qt::Key_Down, none},
+        << wrapped << 4 << Steps{{Qt::Key_K, control}, {Qt::Key_K, control}, {Qt::Key_Down, none},
                                       {Qt::Key_K, control}};
     QTest::newRow("ctrl+K with a selection erases from its anchor")
-        << wrapped << 10 << KeyPresses{{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_K, control}};
+        << wrapped << 10 << Steps{{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_K, control}};
+
+    const auto click = [](int at, qreal across = 0.5) { return Step(Step::Click, at, across); };
+    const auto shiftClick = [](int at, qreal across = 0.5) { return Step(Step::ShiftClick, at, across); };
+    const auto doubleClick = [](int at, qreal across = 0.5) { return Step(Step::DoubleClick, at, across); };
+    const auto dragTo = [](int at, qreal across = 0.5) { return Step(Step::DragTo, at, across); };
+    const Step release(Step::Release, 0, 0);
+    const auto pasted = [](const QString &text) { return Step(Step::Paste, 0, 0, text); };
+    const auto dropped = [](int at, const QString &text) { return Step(Step::Drop, at, 0.25, text); };
+    const auto composed = [](const QString &text) { return Step(Step::Compose, 0, 0, text); };
+    const auto committed = [](const QString &text) { return Step(Step::Commit, 0, 0, text); };
+    const Step undo(Qt::Key_Z, control);
+    const Step redo(Qt::Key_Z, control | shift);
+
+    // Words as Qt's layout has them: blanks (the ideographic one too) and
+    // separators end them, nothing else, in Japanese neither.
+    const QString mixed = QStringLiteral("日本語のテキストと English、です。\nかな　カナ (abc) def");
+    QTest::newRow("words across ideographic spaces")
+        << mixed << 24
+        << Steps{{Qt::Key_Right, control}, {Qt::Key_Right, control}, {Qt::Key_Right, control | shift},
+                 {Qt::Key_Left, control}, {Qt::Key_Left, control}, {Qt::Key_Left, control | shift}};
+    QTest::newRow("a double click in a Japanese run") << mixed << 0 << Steps{doubleClick(1), release};
+    QTest::newRow("a double click on katakana") << mixed << 0 << Steps{doubleClick(5, 0.75), release};
+    QTest::newRow("a double click on a space") << mixed << 0 << Steps{doubleClick(9, 0.75), release};
+    QTest::newRow("a double click past the line") << mixed << 0 << Steps{doubleClick(21, 3.0), release};
+    QTest::newRow("a double click beside an ideographic space") << mixed << 0 << Steps{doubleClick(27, 0.75), release};
+    QTest::newRow("a double click on brackets") << mixed << 0 << Steps{doubleClick(31), release};
+    const QString english = QStringLiteral("hello world, foo");
+    QTest::newRow("a double click on a letter's left half") << english << 0 << Steps{doubleClick(1, 0.25), release};
+    QTest::newRow("a double click on a word's last letter") << english << 0 << Steps{doubleClick(4, 0.75), release};
+    QTest::newRow("a double click on a comma") << english << 0 << Steps{doubleClick(11), release};
+    QTest::newRow("a double click past the end") << english << 0 << Steps{doubleClick(15, 3.0), release};
+    const QString three = QStringLiteral("alpha beta gamma\nsecond line\nthird");
+    QTest::newRow("a drag after a double click extends by words")
+        << three << 0 << Steps{doubleClick(7), dragTo(13, 0.25), dragTo(14, 0.75), dragTo(2), dragTo(8), dragTo(20),
+                               release};
+    QTest::newRow("a drag after a double click in Japanese")
+        << mixed << 0 << Steps{doubleClick(2), dragTo(12), dragTo(16, 0.9), dragTo(26), release};
+    QTest::newRow("shift+click after a double click extends by words")
+        << three << 0 << Steps{doubleClick(7), release, shiftClick(13, 0.25), shiftClick(14, 0.75), shiftClick(1)};
+    QTest::newRow("a plain click ends selecting by words")
+        << three << 0 << Steps{doubleClick(7), release, click(14), shiftClick(2)};
+
+    // At the end of a row that wraps, a position stands at the start of the
+    // next row, as in Qt's box.
+    QTest::newRow("shift+end after a click past a row's end")
+        << wrapped << 0 << Steps{click(8, 9.0), {Qt::Key_End, shift}, {Qt::Key_Z, none}};
+    QTest::newRow("a click on a wrapped row's last letter")
+        << wrapped << 0 << Steps{click(19, 0.9), {Qt::Key_End, shift}, {Qt::Key_Z, none}, {Qt::Key_Home, none}};
+    QTest::newRow("a click on the right of a Japanese row's last character")
+        << kana << 0 << Steps{click(13, 0.9), {Qt::Key_End, shift}, {Qt::Key_Z, none}};
+    QTest::newRow("rows of Japanese after a click past the end")
+        << kana << 0 << Steps{click(5, 9.0), {Qt::Key_End, shift}, {Qt::Key_Z, none}, {Qt::Key_Up, none}};
+    QTest::newRow("typing at the end of a wrapped row") << kana << 0
+                                                        << Steps{{Qt::Key_End, none}, {Qt::Key_Z, none}, {Qt::Key_End, none},
+                                                                 {Qt::Key_Down, none}, {Qt::Key_Z, none}};
+
+    // Where undo and redo leave the cursor, with nothing selected.
+    QTest::newRow("typing over a selection, undone and redone")
+        << mixed << 0 << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_X, none}, undo, redo};
+    QTest::newRow("erasing both ways, undone")
+        << mixed << 9
+        << Steps{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}, {Qt::Key_Delete, none},
+                 {Qt::Key_Delete, none}, undo, redo, undo};
+    // Ctrl+K is bound where the desktop's keys are X11's, not on the
+    // offscreen platform.
+    QTest::newRow("ctrl+K undone") << wrapped << 3 << Steps{{Qt::Key_K, control}, undo, redo};
+    QTest::newRow("a word erased, then a letter, undone")
+        << english << 11 << Steps{{Qt::Key_Backspace, control}, {Qt::Key_Backspace, none}, undo, undo};
+    QTest::newRow("a paste at the start, undone and redone")
+        << mixed << 0 << Steps{pasted(QStringLiteral("pasted")), undo, redo, undo};
+    QTest::newRow("a paste of lines at the start of one line, undone")
+        << english << 0 << Steps{pasted(QStringLiteral("a\nb")), undo};
+    QTest::newRow("a paste beginning with a line break at the start, undone")
+        << mixed << 0 << Steps{pasted(QStringLiteral("\npasted")), undo};
+    QTest::newRow("a paste over a selection at the start, undone")
+        << mixed << 0 << Steps{{Qt::Key_Right, shift}, pasted(QStringLiteral("pasted")), undo};
+    QTest::newRow("a paste in a line, undone") << mixed << 5 << Steps{pasted(QStringLiteral("pa\nsted")), undo, redo};
+    QTest::newRow("composing over a selection, committed, undone")
+        << mixed << 2
+        << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, composed(QStringLiteral("にほ")),
+                 committed(QStringLiteral("二歩")), undo, undo, redo};
+    QTest::newRow("a drop from elsewhere, undone")
+        << three << 0 << Steps{dropped(8, QStringLiteral("dropped\r\n")), undo, redo};
+    QTest::newRow("a drop at the start, undone") << three << 3 << Steps{dropped(0, QStringLiteral("dropped")), undo};
 }
 
-// The same keys in the same text at the same width leave Qt's QPlainTextEdit
-// (wrapping anywhere, as the box does) and the box alike.
-void BodyEditTest::keysMoveAndEditAsInQtsOwnBox()
+// The same keys, clicks, drags, pastes, drops and input method events in the
+// same text at the same width leave Qt's QPlainTextEdit (wrapping anywhere,
+// as the box does) and the box alike after every step.
+void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox()
 {
     QFETCH(QString, text);
     QFETCH(int, position);
-    QFETCH(KeyPresses, keys);
+    QFETCH(Steps, steps);
 
     BodyEdit box;
     QPlainTextEdit qts;
     prepareSideBySide(box, qts, text, position);
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const auto [key, modifiers] = keys[i];
-        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTest::keyClick(&qts, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        const QByteArray step = "after key " + QByteArray::number(i + 1);
+    QPoint point;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
+        if (step.kind != Step::Key && step.kind != Step::Release) {
+            const QRect cell = box.characterRect(step.at);
+            point = QPoint(std::min(cell.left() + int(step.across * cell.width()), box.viewport()->width() - 2),
+                           cell.center().y());
+        }
+        if (step.kind == Step::Paste) {
+            auto *data = new QMimeData;
+            data->setText(step.text);
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+        for (QAbstractScrollArea *edit : {static_cast<QAbstractScrollArea *>(&box), static_cast<QAbstractScrollArea *>(&qts)})
+            act(*edit, step, point);
+        const QByteArray after = "after step " + QByteArray::number(i + 1);
+        QVERIFY2(box.body() == lineFeeds(qts.document()->toRawText()),
+                 after + ": " + box.body().toUtf8() + " against Qt's " + qts.document()->toRawText().toUtf8());
         QVERIFY2(box.cursorPosition() == qts.textCursor().position(),
-                 step + ": cursor " + QByteArray::number(box.cursorPosition()) + ", Qt's "
+                 after + ": cursor " + QByteArray::number(box.cursorPosition()) + ", Qt's "
                      + QByteArray::number(qts.textCursor().position()));
-        QVERIFY2(box.anchorPosition() == qts.textCursor().anchor(), step + ": anchor");
+        QVERIFY2(box.anchorPosition() == qts.textCursor().anchor(),
+                 after + ": anchor " + QByteArray::number(box.anchorPosition()) + ", Qt's "
+                     + QByteArray::number(qts.textCursor().anchor()));
     }
-    QCOMPARE(box.body(), lineFeeds(qts.document()->toRawText()));
 }
 
 void BodyEditTest::pageKeysMoveByTheRowsShown()
@@ -895,28 +1067,28 @@ void BodyEditTest::editsDuringCompositionKeepBodyAndRows()
 
 void BodyEditTest::theViewNeverScrollsPastTheEnd_data()
 {
-    QTest::addColumn<KeyPresses>("keys");
+    QTest::addColumn<Steps>("keys");
     QTest::addColumn<QSize>("resized");
-    QTest::newRow("page down on the last row") << KeyPresses{{Qt::Key_End, Qt::ControlModifier},
+    QTest::newRow("page down on the last row") << Steps{{Qt::Key_End, Qt::ControlModifier},
                                                              {Qt::Key_PageDown, Qt::NoModifier}}
                                                << QSize();
-    QTest::newRow("page down in the last page") << KeyPresses{{Qt::Key_End, Qt::ControlModifier},
+    QTest::newRow("page down in the last page") << Steps{{Qt::Key_End, Qt::ControlModifier},
                                                               {Qt::Key_Up, Qt::NoModifier},
                                                               {Qt::Key_PageDown, Qt::NoModifier}}
                                                 << QSize();
-    QTest::newRow("a taller box at the end") << KeyPresses{{Qt::Key_End, Qt::ControlModifier}} << QSize(170, 200);
+    QTest::newRow("a taller box at the end") << Steps{{Qt::Key_End, Qt::ControlModifier}} << QSize(170, 200);
 }
 
 void BodyEditTest::theViewNeverScrollsPastTheEnd()
 {
-    QFETCH(KeyPresses, keys);
+    QFETCH(Steps, keys);
     QFETCH(QSize, resized);
     BodyEdit box;
     box.setFont(bodyFont());
     box.resize(170, 60);
     prepare(box, QStringLiteral("line\n").repeated(100) + QStringLiteral("last"));
-    for (const auto &[key, modifiers] : keys)
-        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    for (const Step &key : keys)
+        QTest::keyClick(&box, Qt::Key(key.key), Qt::KeyboardModifiers(key.modifiers));
     if (resized.isValid())
         box.resize(resized);
     QScrollBar *bar = box.verticalScrollBar();
@@ -970,31 +1142,7 @@ void BodyEditTest::mouseClicksAndDragsSelect()
     QCOMPARE(box.cursorPosition(), box.body().size());
 }
 
-void BodyEditTest::doubleClickSelectsTheWordQtsOwnBoxSelects_data()
-{
-    QTest::addColumn<int>("character"); // of "hello world, foo"
-    QTest::addColumn<qreal>("across");  // where in its cell, 0 to 1; past 1 is past the line
-    QTest::newRow("left half of a letter") << 1 << 0.25;
-    QTest::newRow("right half of a word's last letter") << 4 << 0.75;
-    QTest::newRow("on a comma") << 11 << 0.5;
-    QTest::newRow("past the end of the line") << 15 << 3.0;
-}
-
-void BodyEditTest::doubleClickSelectsTheWordQtsOwnBoxSelects()
-{
-    QFETCH(int, character);
-    QFETCH(qreal, across);
-    BodyEdit box;
-    QPlainTextEdit qts;
-    prepareSideBySide(box, qts, QStringLiteral("hello world, foo"), 0);
-    const QRect cell = box.characterRect(character);
-    const QPoint at(cell.left() + int(across * cell.width()), cell.center().y());
-    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(qts.viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(box.selectedText(), qts.textCursor().selectedText());
-}
-
-void BodyEditTest::dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines()
+void BodyEditTest::dragsAfterTripleClicksSelectWholeLines()
 {
     BodyEdit box;
     box.setFont(bodyFont());
@@ -1006,14 +1154,6 @@ void BodyEditTest::dragsAfterDoubleAndTripleClicksSelectWholeWordsAndLines()
         QCoreApplication::sendEvent(box.viewport(), &move);
     };
     const QPoint beta = box.characterRect(7).center();
-    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, beta);
-    moveTo(13); // inside "gamma"
-    QCOMPARE(box.selectedText(), QStringLiteral("beta gamma"));
-    moveTo(2); // back over "alpha": the word first clicked stays selected
-    QCOMPARE(box.selectedText(), QStringLiteral("alpha beta"));
-    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, box.characterRect(2).center());
-
-    QTest::qWait(QApplication::doubleClickInterval() + 10);
     QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, beta);
     QTest::mousePress(box.viewport(), Qt::LeftButton, {}, beta); // the third click
     moveTo(20);
@@ -1131,6 +1271,8 @@ void BodyEditTest::movingUpIntoARegionWaitsForNoLayoutAfterAPause()
     }
 }
 
+// Where a drop lands, its text and the cursor after it are in the table of
+// steps compared with Qt's box; only text is taken.
 void BodyEditTest::textDroppedFromElsewhereGoesWhereItIsDropped()
 {
     BodyEdit box;
@@ -1147,7 +1289,6 @@ void BodyEditTest::textDroppedFromElsewhereGoesWhereItIsDropped()
     QCoreApplication::sendEvent(box.viewport(), &drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(box.body(), QStringLiteral("one dropped\ntwo"));
-    QCOMPARE(box.selectedText(), QStringLiteral("dropped\n"));
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.body(), QStringLiteral("one two"));
 
@@ -1234,11 +1375,21 @@ void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection_data()
                                               << QStringLiteral("onewo\nthree");
     QTest::newRow("a replace after it") << QStringLiteral("replace") << 8 << 13 << QStringLiteral("3")
                                         << QStringLiteral("one two\n3");
+    QTest::newRow("a delete of a range given end first") << QStringLiteral("delete") << 5 << 2 << QString()
+                                                         << QStringLiteral("onwo\nthree");
+    QTest::newRow("a delete to past the end") << QStringLiteral("delete") << 9 << 40 << QString()
+                                              << QStringLiteral("one two\nthree");
+    QTest::newRow("a replace from outside the text") << QStringLiteral("replace") << -3 << 9 << QStringLiteral("3")
+                                                     << QStringLiteral("one 3hree");
+    QTest::newRow("an insert outside the text") << QStringLiteral("insert") << 20 << 20 << QStringLiteral("3")
+                                                << QStringLiteral("one 3\nthree");
 }
 
-// Qt's boxes edit for assistive technology with a cursor of their own: the
-// user's cursor and selection ("two", 4 to 7) stay, shifted by the edit,
-// and the edit is undone in one step.
+// Qt's boxes edit for assistive technology with a copy of the user's cursor:
+// the user's cursor and selection ("two", 4 to 7) stay, shifted by the edit;
+// a range is taken either way round, a place outside the text stays where
+// the cursor was. The box undoes the edit in one step, where Qt's box takes
+// a replacement as two, and leaves the cursor where Qt's does.
 void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection()
 {
     QFETCH(QString, edit);
@@ -1268,14 +1419,55 @@ void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection()
     QCOMPARE(box.anchorPosition(), qts.textCursor().anchor());
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.body(), original);
-    QCOMPARE(box.selectedText(), QStringLiteral("two"));
-
-    int from = 0;
-    int to = 0;
-    const QString attributes = QAccessible::queryAccessibleInterface(&box)->textInterface()->attributes(2, &from, &to);
-    QVERIFY2(attributes.contains(QStringLiteral("font-family:")) && attributes.contains(QStringLiteral("font-size:")),
-             qPrintable(attributes));
+    for (int presses = 0; presses < 2 && qts.toPlainText() != original; ++presses)
+        QTest::keyClick(&qts, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.cursorPosition(), qts.textCursor().position());
+    QCOMPARE(box.anchorPosition(), qts.textCursor().anchor());
     QCOMPARE(box.inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine, int(Qt::ImhMultiLine));
+}
+
+// Words, the run a character's attributes hold and the attributes
+// themselves, at every offset, are those of Qt's own box.
+void BodyEditTest::accessibleTextHasQtsWordsAndAttributes()
+{
+    BodyEdit box;
+    QPlainTextEdit qts;
+    const QString text = QStringLiteral("日本語のテキストと English、です。\n\nかな　カナ (abc) d.e,f \n") + QString::fromUtf8("שלום עולם");
+    prepareSideBySide(box, qts, text, 3);
+    QAccessibleTextInterface *ours = QAccessible::queryAccessibleInterface(&box)->textInterface();
+    QAccessibleTextInterface *theirs = QAccessible::queryAccessibleInterface(&qts)->textInterface();
+    struct Piece {
+        QString text;
+        int start = 0;
+        int end = 0;
+        bool operator==(const Piece &) const = default;
+    };
+    using Asked = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+    const auto ask = [](QAccessibleTextInterface *in, Asked asked, int offset) {
+        Piece piece;
+        piece.text = (in->*asked)(offset, QAccessible::WordBoundary, &piece.start, &piece.end);
+        return piece;
+    };
+    for (int offset = -2; offset <= int(text.size()); ++offset) {
+        const QByteArray at = "offset " + QByteArray::number(offset);
+        Piece attributes;
+        Piece qtsAttributes;
+        attributes.text = ours->attributes(offset, &attributes.start, &attributes.end);
+        qtsAttributes.text = theirs->attributes(offset, &qtsAttributes.start, &qtsAttributes.end);
+        QVERIFY2(attributes == qtsAttributes, at + ": " + attributes.text.toUtf8() + " against Qt's "
+                                                  + qtsAttributes.text.toUtf8());
+        if (offset < 0 || offset == text.size())
+            continue;
+        const Piece word = ask(ours, &QAccessibleTextInterface::textAtOffset, offset);
+        QVERIFY2(word == ask(theirs, &QAccessibleTextInterface::textAtOffset, offset), at + ": " + word.text.toUtf8());
+        // Before the first word and after the last the box says there is
+        // none, where Qt's box gives that word again.
+        for (const Asked asked : {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAfterOffset}) {
+            const Piece beside = ask(ours, asked, offset);
+            if (beside.start >= 0)
+                QVERIFY2(beside == ask(theirs, asked, offset), at + ": " + beside.text.toUtf8());
+        }
+    }
 }
 
 void BodyEditTest::theEndOfAHugeBodyIsShownAndEditable_data()

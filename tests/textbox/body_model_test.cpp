@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ TEST(BodyModelPositions, SegmentsHoldTheCharacterAtAPosition)
 {
     const BoundaryCase cases[] = {
         {"a word", u"hello world", 7, Segment::Word, {6, 11}},
-        {"the space between words", u"hello world", 5, Segment::Word, {5, 6}},
+        {"a blank goes with the word before it", u"hello world", 5, Segment::Word, {0, 5}},
         {"a word's first letter", u"hello world", 6, Segment::Word, {6, 11}},
         {"a letter with its mark", u"ae\u0301b", 1, Segment::Character, {1, 3}},
         {"a surrogate pair", u"a\U0001F600b", 1, Segment::Character, {1, 3}},
@@ -69,9 +70,10 @@ TEST(BodyModelPositions, SegmentsHoldTheCharacterAtAPosition)
         {"a sentence", u"One. Two here. Three", 7, Segment::Sentence, {5, 15}},
         {"a line with its break", u"ab\ncd\nef", 4, Segment::Line, {3, 6}},
         {"the last line, no break", u"ab\ncd", 4, Segment::Line, {3, 5}},
-        {"a line's end is its break", u"ab\ncd", 2, Segment::Word, {2, 3}},
+        {"a line's end is its break", u"ab\ncd", 2, Segment::Character, {2, 3}},
+        {"at a line's end, the word before it", u"ab\ncd", 2, Segment::Word, {0, 2}},
         {"the text's end is empty", u"ab\ncd", 5, Segment::Character, {5, 5}},
-        {"Japanese words", u"日本語のテキスト", 5, Segment::Word, {4, 8}},
+        {"a Japanese run is one word", u"日本語のテキスト", 5, Segment::Word, {0, 8}},
     };
     for (const BoundaryCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,13 +83,41 @@ TEST(BodyModelPositions, SegmentsHoldTheCharacterAtAPosition)
     }
 }
 
-TEST(BodyModelPositions, ADoubleClickTakesNoWordAtALineEnd)
+struct WordCase {
+    const char *name;
+    const char16_t *text;
+    qsizetype position;
+    qsizetype start; // -1: none
+    qsizetype end;   // from `start`, or from `position` where there is none; -1: none
+    Range word;
+};
+
+// Qt's cursor finds a word's start from just after the position, and its end
+// from that start; it finds none at a line's start, at a line's end after a
+// blank or a separator, and no end where a blank or nothing follows.
+TEST(BodyModelPositions, WordsStartAndEndAsQtsCursorFindsThem)
 {
-    BodyModel model;
-    model.setText(QStringLiteral("hello world\nnext"));
-    EXPECT_EQ(model.wordAt(3), (Range{0, 5}));
-    EXPECT_EQ(model.wordAt(11), (Range{11, 11}));
-    EXPECT_EQ(model.wordAt(12), (Range{12, 16}));
+    const WordCase cases[] = {
+        {"inside a word", u"hello world", 2, 0, 5, {0, 5}},
+        {"at a word's end", u"hello world", 5, 0, 5, {0, 5}},
+        {"at a word's start", u"hello world", 6, 6, 11, {6, 11}},
+        {"at a line's end after a word", u"hello world\nnext", 11, 6, 11, {6, 11}},
+        {"at a line's end after a blank", u"hello \nnext", 6, -1, -1, {6, 6}},
+        {"at a line's start", u"hello\nnext", 6, -1, 10, {6, 10}},
+        {"a run of separators", u"a, b...c", 5, 4, 7, {4, 7}},
+        {"a Japanese run to a blank", u"日本語のテキストと English", 1, 0, 9, {0, 9}},
+        {"an ideographic space is a blank", u"かな\u3000カナ", 2, 0, 2, {0, 2}},
+        {"only blanks before", u"  ab", 1, 0, -1, {0, 0}},
+    };
+    for (const WordCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyModel model;
+        model.setText(units(c.text));
+        const std::optional<qsizetype> start = model.startOfWord(c.position);
+        EXPECT_EQ(start.value_or(-1), c.start);
+        EXPECT_EQ(model.endOfWord(start.value_or(c.position)).value_or(-1), c.end);
+        EXPECT_EQ(model.wordAt(c.position), c.word);
+    }
 }
 
 struct MoveCase {
@@ -205,6 +235,13 @@ TEST(BodyModelUndo, EditsJoinIntoStepsAsInQtsBoxes)
         {"a moved selection is one step",
          [](BodyModel &m) { m.select(0, 1); m.moveSelectionTo(3); },
          {QStringLiteral("abc")}},
+        {"a word erased is a step of its own",
+         [](BodyModel &m) {
+             m.eraseTo(m.previousPosition(m.cursor(), Unit::Word), EditKind::Other);
+             m.type(QStringLiteral("x"));
+             m.eraseTo(m.previousCodePoint(m.cursor()));
+         },
+         {QStringLiteral("x"), QStringLiteral(""), QStringLiteral("abc")}},
     };
     for (const UndoCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,20 +259,52 @@ TEST(BodyModelUndo, EditsJoinIntoStepsAsInQtsBoxes)
     }
 }
 
-TEST(BodyModelUndo, UndoPutsTheCursorAndSelectionBack)
+struct CaretCase {
+    const char *name;
+    qsizetype anchor;
+    qsizetype cursor;
+    std::function<void(BodyModel &)> edit;
+    qsizetype undone;
+    qsizetype redone;
+};
+
+// Undone and redone, an edit leaves the cursor where Qt's text document
+// does, nothing selected: after the text put back or put in again; a paste
+// at the very start undone, where the first line ends; a moved text undone,
+// where it was dropped.
+TEST(BodyModelUndo, UndoAndRedoLeaveTheCursorWhereQtsDocumentDoes)
 {
-    BodyModel model = holding(QStringLiteral("abcdef"), 1, 4);
-    model.type(QStringLiteral("X"));
-    EXPECT_EQ(model.body(), QStringLiteral("aXef"));
-    EXPECT_EQ(model.cursor(), 2);
-    model.undo();
-    EXPECT_EQ(model.anchor(), 1);
-    EXPECT_EQ(model.cursor(), 4);
-    model.redo();
-    EXPECT_EQ(model.cursor(), 2);
-    EXPECT_FALSE(model.hasSelection());
-    model.type(QStringLiteral("y"));
-    EXPECT_FALSE(model.isRedoAvailable());
+    const CaretCase cases[] = {
+        {"typing over a selection", 1, 4, [](BodyModel &m) { m.type(QStringLiteral("XY")); }, 4, 3},
+        {"backspaces", 4, 4, [](BodyModel &m) { m.eraseTo(3); m.eraseTo(2); }, 4, 2},
+        {"deletes", 1, 1, [](BodyModel &m) { m.eraseTo(2); m.eraseTo(2); }, 3, 1},
+        {"a paste at the start", 0, 0, [](BodyModel &m) { m.paste(QStringLiteral("xy")); }, 4, 2},
+        {"a paste beginning with a break at the start", 0, 0, [](BodyModel &m) { m.paste(QStringLiteral("\nxy")); }, 0, 3},
+        {"a paste over a selection at the start", 0, 2, [](BodyModel &m) { m.paste(QStringLiteral("xy")); }, 2, 2},
+        {"a paste inside", 2, 2, [](BodyModel &m) { m.paste(QStringLiteral("x\ny")); }, 2, 5},
+        {"a move forwards", 0, 1, [](BodyModel &m) { m.moveSelectionTo(3); }, 3, 3},
+        {"a move backwards", 4, 6, [](BodyModel &m) { m.moveSelectionTo(1); }, 1, 3},
+        {"a commit replacing after a selection made backwards", 4, 1,
+         [](BodyModel &m) { m.commitInput(QStringLiteral("z"), 1, 1); }, 4, 3},
+        {"a commit replacing before the cursor", 3, 3, [](BodyModel &m) { m.commitInput(QStringLiteral("z"), -1, 1); },
+         3, 3},
+    };
+    for (const CaretCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyModel model = holding(QStringLiteral("abc\ndef"), c.anchor, c.cursor);
+        c.edit(model);
+        const QString edited = model.body();
+        ASSERT_TRUE(model.undo());
+        EXPECT_EQ(model.body(), QStringLiteral("abc\ndef"));
+        EXPECT_EQ(model.cursor(), c.undone);
+        EXPECT_FALSE(model.hasSelection());
+        ASSERT_TRUE(model.redo());
+        EXPECT_EQ(model.body(), edited);
+        EXPECT_EQ(model.cursor(), c.redone);
+        EXPECT_FALSE(model.hasSelection());
+        model.type(QStringLiteral("y"));
+        EXPECT_FALSE(model.isRedoAvailable());
+    }
 }
 
 struct CommitCase {
@@ -286,7 +355,8 @@ struct KeepingCase {
 };
 
 // Assistive technology edits beside the user's cursor and selection (2 to 4
-// of ABCDEF): they stay, shifted by the edit.
+// of ABCDEF): they stay, shifted by the edit. Undone, the edit leaves the
+// cursor after the text put back, as any other.
 TEST(BodyModelInput, AssistiveEditsKeepTheCursorAndSelection)
 {
     const KeepingCase cases[] = {
@@ -305,8 +375,8 @@ TEST(BodyModelInput, AssistiveEditsKeepTheCursorAndSelection)
         EXPECT_EQ(model.cursor(), c.cursorAfter);
         model.undo();
         EXPECT_EQ(model.body(), QStringLiteral("ABCDEF"));
-        EXPECT_EQ(model.anchor(), 2);
-        EXPECT_EQ(model.cursor(), 4);
+        EXPECT_EQ(model.cursor(), c.to);
+        EXPECT_FALSE(model.hasSelection());
     }
 }
 
