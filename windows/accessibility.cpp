@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace zorvik::ui {
 
@@ -14,6 +15,7 @@ namespace {
 const char *const accessibleRoleProperty = "zorvikAccessibleRole";
 const char *const cutOffProperty = "zorvikHiddenWhileCutOff";
 const char *const cutOffWatchedProperty = "zorvikCutOffWatched";
+const char *const noticeName = "zorvikNotice";
 
 bool isCutOff(const QWidget *control)
 {
@@ -100,6 +102,109 @@ private:
     QAbstractSlider *slider() const { return qobject_cast<QAbstractSlider *>(widget()); }
 };
 
+// Qt's description of a line edit cannot be given other states, so a line
+// edit its window may cut off gets this one: its text, cursor, selection and
+// edits as Qt's own gives them.
+class CutOffLineEditAccessible final : public QAccessibleWidget,
+                                       public QAccessibleTextInterface,
+                                       public QAccessibleEditableTextInterface {
+public:
+    explicit CutOffLineEditAccessible(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = edit()->isReadOnly();
+        state.editable = !edit()->isReadOnly();
+        state.selectableText = true;
+        hideIfCutOff(widget(), state);
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = *start + edit()->selectionLength();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        return start > end ? QString() : edit()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    // A code is short enough never to scroll: its characters stand from the
+    // start of the text area.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = edit()->text();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics(edit()->font());
+        const QRect area = edit()->rect().marginsRemoved(edit()->textMargins());
+        const int left = area.left() + lineEditTextMargin + metrics.horizontalAdvance(shown.left(offset));
+        const QRect cell(left, area.center().y() - metrics.height() / 2, metrics.horizontalAdvance(shown.at(offset)),
+                         metrics.height());
+        return cell.translated(edit()->mapToGlobal(QPoint()));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { edit()->setCursorPosition(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int start, int end) override { edit()->setText(edit()->text().remove(start, end - start)); }
+    void insertText(int offset, const QString &text) override { edit()->setText(edit()->text().insert(offset, text)); }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        edit()->setText(edit()->text().replace(start, end - start, text));
+    }
+
+private:
+    // Between the frame and the text, as Qt's line edit keeps it.
+    static constexpr int lineEditTextMargin = 2;
+
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+};
+
 // Tells assistive technology when a change of its window's width shows or
 // cuts off a control.
 class CutOffWatcher final : public QObject {
@@ -133,8 +238,11 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
         return nullptr;
     if (const QVariant role = widget->property(accessibleRoleProperty); role.isValid())
         return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
-    if (widget->property(cutOffProperty).toBool())
+    if (widget->property(cutOffProperty).toBool()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            return new CutOffLineEditAccessible(edit);
         return new CutOffAccessible(widget);
+    }
     return nullptr;
 }
 
@@ -154,6 +262,23 @@ void hideIfCutOff(const QWidget *control, QAccessible::State &state)
         state.invisible = true;
         state.offscreen = true;
     }
+}
+
+// A notification shown anew is what a screen reader speaks at once: Qt
+// reports its showing, and the reader reads its name.
+void announce(QWidget *window, const QString &message)
+{
+    auto *notice = window->findChild<QWidget *>(QLatin1String(noticeName), Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        notice = new QWidget(window);
+        notice->setObjectName(QLatin1String(noticeName));
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setGeometry(0, 0, 0, 0);
+        setAccessibleRole(notice, QAccessible::Notification);
+    }
+    notice->hide();
+    notice->setAccessibleName(message);
+    notice->show();
 }
 
 void installAccessibleFactory()

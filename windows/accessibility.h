@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QString;
 class QWidget;
 
 namespace zorvik::ui {
@@ -22,6 +23,10 @@ void reportHiddenWhileCutOff(std::initializer_list<QWidget *> controls);
 // For a description of the program's own: a control reported hidden while
 // cut off says so in `state` too.
 void hideIfCutOff(const QWidget *control, QAccessible::State &state);
+
+// Has a screen reader say `message` wherever the focus is: a notification of
+// `window`'s that shows it. Qt 6.4 has no announcement of its own.
+void announce(QWidget *window, const QString &message);
 
 // The factory behind both, installed once.
 void installAccessibleFactory();

@@ -259,6 +259,8 @@ void ColorDialog::chooseSwatch(int index)
 {
     const ColorValue fill = zorvik::palette[std::size_t(index)].fill;
     setChosen(toQColor(fill));
+    // The focus stays on the swatch: the choice is said wherever it is.
+    announce(this, chosenLabel->text() + QLatin1Char(' ') + swatchDescription(index));
     Q_EMIT colorChosen(QString::fromStdString(swatch_hex(fill)));
 }
 
@@ -310,6 +312,7 @@ void ColorDialog::createCodeControls()
     // keys reach them from anywhere in the dialog.
     codeEdit->setFocusPolicy(Qt::ClickFocus);
     fitEditText(codeEdit, everyWidestCode());
+    reportHiddenWhileCutOff({codeEdit, codeNote, pickButton});
     codeEdit->setText(QLatin1Char('#') + mixedCode());
     codeEdit->setAccessibleDescription(codeEdit->toolTip());
     pickButton->setFocusPolicy(Qt::NoFocus);

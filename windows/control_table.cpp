@@ -33,8 +33,13 @@ void layOut(std::initializer_list<ControlRow> rows)
         } else {
             control->setGeometry(px(row.twips));
         }
-        if (*row.spokenName)
+        if (*row.spokenName) {
             control->setAccessibleName(QString::fromUtf8(row.spokenName));
+            // The text of an editable combo box holds the focus, and is
+            // spoken by the box's name too.
+            if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(control->accessibleName());
+        }
         if (*row.tooltip) {
             control->setToolTip(QString::fromUtf8(row.tooltip));
             control->setAccessibleDescription(control->toolTip());

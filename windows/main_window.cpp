@@ -32,10 +32,16 @@ namespace zorvik::ui {
 namespace {
 
 constexpr char neutralMotionCaption[] = "ﾏｰｷｰ?ﾌﾞﾘﾝｸ?";
+constexpr char motionButtonName[] = "ブリンクとマーキー";
 
 QString motionCaption(MotionKind kind)
 {
     return kind == MotionKind::blink ? QStringLiteral("ブリンク！") : QStringLiteral("マーキー！");
+}
+
+QString motionName(MotionKind kind)
+{
+    return kind == MotionKind::blink ? QStringLiteral("ブリンク") : QStringLiteral("マーキー");
 }
 
 // The toggles' captions stand for what they do, in Century or, since that is
@@ -106,7 +112,7 @@ void MainWindow::createControls()
          "タグを作ってコピーもします", "タグ作成"},
         {bodyEdit = new BodyEdit(this), "bodyEdit", {45, 390, 2475, 300}, "", "", "タグにする文字"},
         {motionButton = new QPushButton(this), "motionButton", {2550, 375, 1200, 330}, neutralMotionCaption, "",
-         "ブリンクとマーキー"},
+         motionButtonName},
         {lineBreakBox = new CheckBox(Look::Standard, this), "lineBreakBox", {3810, 345, 855, 375}, "改行",
          "Ｇｅｏの掲示板対策", "改行"},
         {resetButton = new QPushButton(this), "resetButton", {4530, 375, 855, 330}, "リセット", "やり直すの？",
@@ -255,8 +261,22 @@ void MainWindow::applyMotion(const MotionInputs &inputs)
 {
     const MotionKind kind = set_motion(inputs, tag.motion);
     if (kind != MotionKind::none)
-        motionButton->setText(motionCaption(kind));
+        showMotion(kind);
     updatePreview();
+}
+
+// The caption says the effect chosen, and so does the name a screen reader
+// says, as the colour button names its colour.
+void MainWindow::showMotion(MotionKind kind)
+{
+    const QString name = QString::fromUtf8(motionButtonName);
+    if (kind == MotionKind::none) {
+        motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+        motionButton->setAccessibleName(name);
+    } else {
+        motionButton->setText(motionCaption(kind));
+        motionButton->setAccessibleName(name + QLatin1Char(' ') + motionName(kind));
+    }
 }
 
 void MainWindow::motionDialogLeft(MotionDialog::Exit how)
@@ -265,7 +285,7 @@ void MainWindow::motionDialogLeft(MotionDialog::Exit how)
         clear_motion(tag.motion);
         // With the fragments gone the button would otherwise name an effect
         // the next tag no longer carries.
-        motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+        showMotion(MotionKind::none);
         updatePreview();
     }
     returnFrom(motionButton);
@@ -310,7 +330,7 @@ void MainWindow::reset()
     faceBox->setEditText(QString::fromUtf8(face_placeholder));
     sizeBox->setEditText(QString::fromUtf8(size_placeholder));
     colorButton->clearColor();
-    motionButton->setText(QString::fromUtf8(neutralMotionCaption));
+    showMotion(MotionKind::none);
     bodyEdit->clear();
     lastTagBytes.clear();
 
@@ -400,6 +420,10 @@ void MainWindow::togglePreview()
         ownedPreview = std::make_unique<PreviewWindow>();
         connect(ownedPreview.get(), &PreviewWindow::shownChanged, previewAction, &QAction::setChecked);
         connect(ownedPreview.get(), &PreviewWindow::closedByKey, this, &MainWindow::previewClosedByKey);
+        // It opens without the focus, so a screen reader would say nothing.
+        connect(ownedPreview.get(), &PreviewWindow::shownChanged, this, [this](bool shown) {
+            announce(this, shown ? QStringLiteral("プレビューを開きました") : QStringLiteral("プレビューを閉じました"));
+        });
     }
     PreviewWindow *preview = ownedPreview.get();
     preview->winId();

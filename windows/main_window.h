@@ -82,6 +82,7 @@ private:
     void colorDialogLeft(ColorDialog::Exit how);
     void motionDialogLeft(MotionDialog::Exit how);
     TagFrame currentFrame() const;
+    void showMotion(zorvik::MotionKind kind);
     void createPreviewAction();
     // The tag as make_tag would give it now, to the preview where it shows.
     void updatePreview();

@@ -15,8 +15,12 @@ namespace zorvik::ui {
 
 namespace {
 
+bool describedByFill(const PictureBox *box) { return !box->isPressable() && box->accessibleDescription().isEmpty(); }
+
 // Qt's own description of a frame is a plain border with no action; a swatch
-// is a button to press, and every box reports the colour it shows.
+// is a button to press, and every box reports the colour it shows: a box
+// that shows a colour chosen or mixed is described by it, which a screen
+// reader says, where a swatch is named by its own.
 class PictureBoxAccessible final : public QAccessibleWidget {
 public:
     explicit PictureBoxAccessible(PictureBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
@@ -34,7 +38,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
+        if (t == QAccessible::Value || (t == QAccessible::Description && describedByFill(box())))
             return colorDescription(box()->fill());
         return QAccessibleWidget::text(t);
     }
@@ -94,8 +98,8 @@ void PictureBox::setFill(const QColor &fill)
         return;
     fillColor = fill;
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, colorDescription(fillColor));
+    if (QAccessible::isActive() && describedByFill(this)) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
     }
 }

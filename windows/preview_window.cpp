@@ -2,6 +2,7 @@
 
 #include "core/preview.h"
 #include "desktop/fonts.h"
+#include "windows/accessibility.h"
 #include "windows/animation_clock.h"
 #include "windows/html_pane.h"
 #include "windows/preview_canvas.h"
@@ -27,6 +28,7 @@ PreviewWindow::PreviewWindow(AnimationClock *givenClock, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("プレビュー"));
     setAccessibleName(QStringLiteral("プレビュー"));
+    setAccessibleRole(this, QAccessible::Window);
     // Opening it leaves the focus where the user is typing.
     setAttribute(Qt::WA_ShowWithoutActivating);
 

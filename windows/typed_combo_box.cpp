@@ -1,6 +1,7 @@
 #include "windows/typed_combo_box.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -8,9 +9,86 @@
 #include <limits>
 
 namespace zorvik::ui {
+namespace {
+
+// Qt's description of a combo box gives, on Linux, its text as its name and
+// leaves the name to a label beside it; these boxes have none, so they are
+// named by their own name and give their text as the value. The rest is as
+// Qt's: the list and the text as children, and the action that opens the
+// list.
+class TypedComboBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit TypedComboBoxAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    int childCount() const override { return 2; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child->object() == box()->view())
+            return 0;
+        if (child && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QLineEdit *edit = box()->lineEdit();
+        return edit->rect().contains(edit->mapFromGlobal(QPoint(x, y))) ? child(1) : nullptr;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return box()->lineEdit()->text();
+        if (kind == QAccessible::Accelerator)
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        const QString text = QAccessibleWidget::text(kind);
+        return text.isEmpty() && kind == QAccessible::Name ? box()->lineEdit()->text() : text;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QString localizedActionDescription(const QString &action) const override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            return QComboBox::tr("Open the combo box selection popup");
+        return {};
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+};
+
+QAccessibleInterface *describe(const QString &className, QObject *object)
+{
+    auto *box = qobject_cast<TypedComboBox *>(object);
+    if (!box || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new TypedComboBoxAccessible(box);
+}
+
+} // namespace
 
 TypedComboBox::TypedComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent)
 {
+    static const bool described = (QAccessible::installFactory(describe), true);
+    Q_UNUSED(described);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);

@@ -13,6 +13,7 @@
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"
 #include "windows/picture_box.h"
+#include "windows/preview_window.h"
 #include "windows/qt_colors.h"
 
 #include <QAccessible>
@@ -59,8 +60,13 @@ private Q_SLOTS:
     void colorButtonShowsTheColourItself();
     void focusShowsOnEverySwatchAndSlider();
     void accessibleRolesNamesAndActions();
-    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data();
-    void windowsAreAWindowAndTwoDialogsToAssistiveTechnology();
+    void motionButtonIsNamedByTheChosenEffect_data();
+    void motionButtonIsNamedByTheChosenEffect();
+    void comboBoxesAreNamedAndGiveTheirText_data();
+    void comboBoxesAreNamedAndGiveTheirText();
+    void aSwatchPressAndThePreviewAreAnnounced();
+    void windowsAreWindowsAndDialogsToAssistiveTechnology_data();
+    void windowsAreWindowsAndDialogsToAssistiveTechnology();
     void theMixerIsNotShowingWhileTheCompactWidthCutsItOff();
     void numberBoxesAskTheInputMethodForLatinDigits();
     void qtsOwnMenusSpeakJapanese();
@@ -523,11 +529,16 @@ void LookTest::accessibleRolesNamesAndActions()
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("FF0000"));
 
-    // The chosen-colour box and the preview say what they show.
+    // The chosen-colour box and the preview say what they show, the first
+    // also as its description, which a screen reader speaks; a swatch is
+    // described by its code.
     QAccessibleInterface *chosenBox = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "chosenColor"));
     QCOMPARE(chosenBox->role(), QAccessible::Graphic);
     QVERIFY(!chosenBox->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QCOMPARE(chosenBox->text(QAccessible::Value), utf8("赤 #FF0000"));
+    QCOMPARE(chosenBox->text(QAccessible::Name), utf8("選んだ色"));
+    QCOMPARE(chosenBox->text(QAccessible::Description), utf8("赤 #FF0000"));
+    QCOMPARE(swatch->text(QAccessible::Description), QStringLiteral("#FF0000"));
     test::child<QScrollBar>(&dialog, "redSlider")->setValue(10);
     QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "preview"));
     QCOMPARE(preview->text(QAccessible::Value), QStringLiteral("#0AFFFF"));
@@ -546,17 +557,142 @@ void LookTest::accessibleRolesNamesAndActions()
     QCOMPARE(button->accessibleName(), utf8("色"));
 }
 
-void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology_data()
+void LookTest::motionButtonIsNamedByTheChosenEffect_data()
+{
+    QTest::addColumn<QStringList>("choices"); // blink, marquee, none, close box, reset
+    QTest::addColumn<QString>("name");
+    QTest::newRow("at the start") << QStringList{} << utf8("ブリンクとマーキー");
+    QTest::newRow("blink") << QStringList{QStringLiteral("blink")} << utf8("ブリンクとマーキー ブリンク");
+    QTest::newRow("marquee") << QStringList{QStringLiteral("blink"), QStringLiteral("marquee")}
+                             << utf8("ブリンクとマーキー マーキー");
+    QTest::newRow("OK without a choice keeps it") << QStringList{QStringLiteral("marquee"), QStringLiteral("none")}
+                                                  << utf8("ブリンクとマーキー マーキー");
+    QTest::newRow("the close box takes it away") << QStringList{QStringLiteral("marquee"), QStringLiteral("close box")}
+                                                 << utf8("ブリンクとマーキー");
+    QTest::newRow("reset takes it away") << QStringList{QStringLiteral("blink"), QStringLiteral("reset")}
+                                         << utf8("ブリンクとマーキー");
+}
+
+// As the colour button names its colour, the motion button names the effect
+// its caption shows.
+void LookTest::motionButtonIsNamedByTheChosenEffect()
+{
+    QFETCH(QStringList, choices);
+    QFETCH(QString, name);
+    MainWindow window;
+    for (const QString &choice : choices) {
+        if (choice == QLatin1String("close box")) {
+            window.chooseMotion();
+            window.motionDialog()->close();
+            test::flushDeletes();
+        } else if (choice == QLatin1String("reset")) {
+            window.reset();
+        } else {
+            window.applyMotion({choice == QLatin1String("blink"), choice == QLatin1String("marquee"), {}, {}, {}, {}});
+        }
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(test::motionButton(window))->text(QAccessible::Name), name);
+}
+
+void LookTest::comboBoxesAreNamedAndGiveTheirText_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+    const WindowMaker main = [] { return std::make_unique<MainWindow>(); };
+    const WindowMaker motion = [] { return std::make_unique<MotionDialog>(); };
+    QTest::newRow("face") << main << QStringLiteral("faceBox") << utf8("文字の種類");
+    QTest::newRow("size") << main << QStringLiteral("sizeBox") << utf8("文字の大きさ");
+    QTest::newRow("direction") << motion << QStringLiteral("directionBox") << utf8("方向");
+    QTest::newRow("behaviour") << motion << QStringLiteral("behaviourBox") << utf8("動き");
+}
+
+// Qt names a combo box by its text on Linux, for a label beside it to name
+// it; these boxes have none, and say their own name and their text apart.
+void LookTest::comboBoxesAreNamedAndGiveTheirText()
+{
+    QFETCH(WindowMaker, make);
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+    const std::unique_ptr<QWidget> window = make();
+    auto *combo = test::child<QComboBox>(window.get(), qPrintable(box));
+    combo->setEditText(QStringLiteral("3"));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(described->role(), QAccessible::ComboBox);
+    QCOMPARE(described->text(QAccessible::Name), name);
+    QCOMPARE(described->text(QAccessible::Value), QStringLiteral("3"));
+    QCOMPARE(described->childCount(), 2);
+    QCOMPARE(described->child(0)->object(), combo->view());
+    QAccessibleInterface *text = described->child(1);
+    QCOMPARE(text->object(), combo->lineEdit());
+    QCOMPARE(described->indexOfChild(text), 1);
+    QCOMPARE(text->text(QAccessible::Name), name);
+    QCOMPARE(text->text(QAccessible::Value), QStringLiteral("3"));
+    QVERIFY(described->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+}
+
+namespace {
+
+// The names of the notifications shown, as a screen reader is told of them
+// (Qt reports a widget's showing, where accessibility is active).
+class Announcements final : public QObject {
+public:
+    Announcements() { qApp->installEventFilter(this); }
+    QStringList said;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            QAccessibleInterface *described = QAccessible::queryAccessibleInterface(watched);
+            if (described && described->role() == QAccessible::Notification)
+                said << described->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// A swatch press leaves the focus on the swatch and the preview opens without
+// it: both are said by a notification the window shows, a press of the same
+// swatch again too.
+void LookTest::aSwatchPressAndThePreviewAreAnnounced()
+{
+    ColorDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Announcements announced;
+    QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "swatch11"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    test::child<PictureBox>(&dialog, "swatch0")->click();
+    test::child<PictureBox>(&dialog, "swatch0")->click();
+    const QString black = utf8("選んだ色 ") + swatchDescription(0);
+    QCOMPARE(announced.said, (QStringList{utf8("選んだ色 赤 #FF0000"), black, black}));
+
+    announced.said.clear();
+    window.togglePreview();
+    QVERIFY(window.previewWindow()->isVisible());
+    window.togglePreview();
+    QCOMPARE(announced.said, (QStringList{utf8("プレビューを開きました"), utf8("プレビューを閉じました")}));
+}
+
+void LookTest::windowsAreWindowsAndDialogsToAssistiveTechnology_data()
 {
     QTest::addColumn<WindowMaker>("make");
     QTest::addColumn<int>("role");
     QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); }) << int(QAccessible::Window);
     QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << int(QAccessible::Dialog);
     QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); }) << int(QAccessible::Dialog);
+    QTest::newRow("preview") << WindowMaker([] { return std::make_unique<PreviewWindow>(); }) << int(QAccessible::Window);
 }
 
 // Qt describes a plain widget window as a filler.
-void LookTest::windowsAreAWindowAndTwoDialogsToAssistiveTechnology()
+void LookTest::windowsAreWindowsAndDialogsToAssistiveTechnology()
 {
     QFETCH(WindowMaker, make);
     QFETCH(int, role);
@@ -586,7 +722,8 @@ void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
                  {"redSlider", QAccessible::ScrollBar},    {"blueSlider", QAccessible::ScrollBar},
                  {"highLabel", QAccessible::StaticText},   {"mixedLabel", QAccessible::StaticText},
                  {"preview", QAccessible::Graphic},        {"mixerResetButton", QAccessible::Button},
-                 {"useMixedButton", QAccessible::Button}};
+                 {"useMixedButton", QAccessible::Button},  {"codeEdit", QAccessible::EditableText},
+                 {"codeNote", QAccessible::StaticText},    {"pickButton", QAccessible::Button}};
     const auto described = [&dialog](const char *name) {
         return QAccessible::queryAccessibleInterface(test::child<QWidget>(&dialog, name));
     };
@@ -606,6 +743,14 @@ void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
     QCOMPARE(described("useMixedButton")->text(QAccessible::Name), utf8("この色にする"));
     QVERIFY(described("mixerResetButton")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QCOMPARE(described("highLabel")->text(QAccessible::Name), QStringLiteral("100%"));
+    QCOMPARE(described("pickButton")->text(QAccessible::Name), utf8("画面から色を取る"));
+    // The code field is still a text to read and edit.
+    QAccessibleInterface *code = described("codeEdit");
+    QCOMPARE(code->text(QAccessible::Name), utf8("作成した色のコード"));
+    QCOMPARE(code->textInterface()->text(0, 7), QStringLiteral("#FFFFFF"));
+    code->editableTextInterface()->replaceText(1, 7, QStringLiteral("0AFFFF"));
+    QCOMPARE(test::child<QLineEdit>(&dialog, "codeEdit")->text(), QStringLiteral("#0AFFFF"));
+    QVERIFY(code->state().editable);
 
     test::child<QPushButton>(&dialog, "makeColorButton")->click();
     expectShowing(true);
