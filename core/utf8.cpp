@@ -21,6 +21,32 @@ bool ascii_run(const char16_t *units)
     return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
 }
 
+// The forms of UTF-8 by their length, for a code known to take that many
+// bytes: the conversion of a whole text knows it from the unit's range.
+char *write_two(char32_t code, char *out)
+{
+    out[0] = char(0xC0 | (code >> 6));
+    out[1] = char(0x80 | (code & 0x3F));
+    return out + 2;
+}
+
+char *write_three(char32_t code, char *out)
+{
+    out[0] = char(0xE0 | (code >> 12));
+    out[1] = char(0x80 | ((code >> 6) & 0x3F));
+    out[2] = char(0x80 | (code & 0x3F));
+    return out + 3;
+}
+
+char *write_four(char32_t code, char *out)
+{
+    out[0] = char(0xF0 | (code >> 18));
+    out[1] = char(0x80 | ((code >> 12) & 0x3F));
+    out[2] = char(0x80 | ((code >> 6) & 0x3F));
+    out[3] = char(0x80 | (code & 0x3F));
+    return out + 4;
+}
+
 // For each lead byte: the length of its sequence (0: not a lead byte) and the
 // range of the byte after it, which rules out overlong forms, surrogates and
 // anything past U+10FFFF.
@@ -69,6 +95,15 @@ bool is_utf8(std::string_view text)
     return true;
 }
 
+char *write_utf8(char32_t code, char *out)
+{
+    if (code < 0x80) {
+        *out = char(code);
+        return out + 1;
+    }
+    return code < 0x800 ? write_two(code, out) : code < 0x10000 ? write_three(code, out) : write_four(code, out);
+}
+
 // Each unit is looked at once: an ASCII unit starts a check for a run of
 // eight, anything else goes straight to its own form.
 char *write_utf8(std::u16string_view text, char *out)
@@ -87,23 +122,13 @@ char *write_utf8(std::u16string_view text, char *out)
             if (in != end && *in < 0x80)
                 *out++ = char(*in++);
         } else if (c < 0x800) {
-            out[0] = char(0xC0 | (c >> 6));
-            out[1] = char(0x80 | (c & 0x3F));
-            out += 2;
+            out = write_two(c, out);
             ++in;
         } else if (!is_surrogate(c)) {
-            out[0] = char(0xE0 | (c >> 12));
-            out[1] = char(0x80 | ((c >> 6) & 0x3F));
-            out[2] = char(0x80 | (c & 0x3F));
-            out += 3;
+            out = write_three(c, out);
             ++in;
         } else if (is_high(c) && end - in >= 2 && is_low(in[1])) {
-            const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(in[1]) - 0xDC00);
-            out[0] = char(0xF0 | (code >> 18));
-            out[1] = char(0x80 | ((code >> 12) & 0x3F));
-            out[2] = char(0x80 | ((code >> 6) & 0x3F));
-            out[3] = char(0x80 | (code & 0x3F));
-            out += 4;
+            out = write_four(0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(in[1]) - 0xDC00), out);
             in += 2;
         } else {
             *out++ = '?';

@@ -21,6 +21,10 @@ char *write_utf8(std::u16string_view text, char *out);
 // written whole.
 char *write_utf8(std::span<const std::u16string_view> pieces, char *out);
 
+// Writes the one to four bytes of `code`, a Unicode scalar value (at most
+// U+10FFFF, no surrogate), from `out` on and returns the end of what it wrote.
+char *write_utf8(char32_t code, char *out);
+
 // No text of `units` UTF-16 units takes more bytes than this, so a buffer of
 // this size can be written in one pass without counting first.
 constexpr std::size_t utf8_size_bound(std::size_t units) { return 3 * units; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,26 @@ TEST_P(Utf8Test, WritesAnyCutIntoPiecesAsTheWhole)
                 << "cut at " << first << " and " << second;
             ASSERT_EQ(out.back(), '#');
         }
+    }
+}
+
+// One character by its code, as the readers of references write it: each
+// form at both of its ends.
+TEST(Utf8, WritesACodeInItsOwnBytes)
+{
+    const struct {
+        char32_t code;
+        std::string_view bytes;
+    } cases[] = {
+        {0, std::string_view("\0", 1)}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"}, {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto &c : cases) {
+        char out[5] = {'#', '#', '#', '#', '#'};
+        const char *end = write_utf8(c.code, out);
+        EXPECT_EQ(std::string_view(out, std::size_t(end - out)), c.bytes) << std::hex << std::uint32_t(c.code);
+        EXPECT_EQ(out[c.bytes.size()], '#');
     }
 }
 
