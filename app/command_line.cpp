@@ -3,6 +3,7 @@
 #include "core/color.h"
 #include "core/line_breaks.h"
 #include "core/motion.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
 
 #include <cerrno>
@@ -69,19 +70,13 @@ const Option *find_option(std::string_view arg)
     return nullptr;
 }
 
+// One or two decimal digits and nothing else, naming a swatch.
 std::optional<int> swatch_number(std::string_view text)
 {
-    if (text.empty() || text.size() > 2)
+    const DigitRun digits = leading_digits(text, 10, 99);
+    if (text.empty() || text.size() > 2 || digits.length != text.size() || digits.value >= palette.size())
         return std::nullopt;
-    int number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    if (number >= int(palette.size()))
-        return std::nullopt;
-    return number;
+    return int(digits.value);
 }
 
 // An argument as an error line shows it: in quotes, cut short, and with its

@@ -1,5 +1,7 @@
 #include "core/color.h"
 
+#include "core/number_text.h"
+
 #include <algorithm>
 
 namespace zorvik {
@@ -24,22 +26,8 @@ constexpr Swatch swatch(ColorValue rrggbb, int row, int column)
     return {r | (g << 8) | (b << 16), row, column};
 }
 
+// What a person types or a paste brings around a code; a form feed is neither.
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-} // namespace
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-namespace {
 
 std::optional<ColorValue> read_components(std::string_view text)
 {

@@ -18,9 +18,6 @@ ColorValue pack_color(int r, int g, int b);
 std::string mix_hex(int r, int g, int b);
 std::string swatch_hex(ColorValue value);
 
-// The value of a hexadecimal digit in either case; -1 for any other character.
-int hex_digit(char c);
-
 // A colour code as a person types or pastes it: six hexadecimal digits RRGGBB
 // with or without a leading '#', or '#' and three digits, each standing for
 // itself twice as in CSS (#1AF is #11AAFF). Either case; blanks around it are

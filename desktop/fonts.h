@@ -2,7 +2,7 @@
 // the program's own texts.
 #pragma once
 
-#include "core/preview.h"
+#include "core/face_list.h"
 
 #include <QFont>
 #include <QStringList>

@@ -14,6 +14,7 @@
 //           item [5] % 3 and behaviour item [6] % 4 (0 is the placeholder)
 // colour: empty for none; one character picks palette swatch (byte % 32);
 //   otherwise "r,g,b" as decimal integers, mixed with mix_hex.
+#include "core/animation.h"
 #include "core/color.h"
 #include "core/motion.h"
 #include "core/number_text.h"

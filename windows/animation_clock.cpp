@@ -1,6 +1,6 @@
 #include "windows/animation_clock.h"
 
-#include "core/preview.h"
+#include "core/animation.h"
 
 namespace zorvik::ui {
 

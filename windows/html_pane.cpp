@@ -1,6 +1,6 @@
 #include "windows/html_pane.h"
 
-#include "core/preview.h"
+#include "core/browser_breaks.h"
 
 #include <QMimeData>
 #include <QTextBoundaryFinder>

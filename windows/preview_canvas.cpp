@@ -1,5 +1,7 @@
 #include "windows/preview_canvas.h"
 
+#include "core/animation.h"
+#include "core/font_values.h"
 #include "desktop/fonts.h"
 #include "windows/animation_clock.h"
 #include "windows/focus_ring.h"

@@ -1,6 +1,8 @@
 // The preview: what it draws for a tag, how its blink and marquee move by a
 // clock the test drives, and how the main window opens it and keeps it
 // following every change.
+#include "core/animation.h"
+#include "core/browser_breaks.h"
 #include "core/color.h"
 #include "core/motion.h"
 #include "core/preview.h"
