@@ -54,4 +54,23 @@ const Event *eventOfType(const QByteArray &eventType, void *message, std::uint8_
     return (event->response_type & 0x7F) == type ? static_cast<const Event *>(message) : nullptr;
 }
 
+// The window that owns `selection` now; none when no one does.
+inline xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
+{
+    const xcb_atom_t selectionAtom = atom(connection, selection);
+    if (selectionAtom == XCB_ATOM_NONE)
+        return XCB_NONE;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr),
+        &std::free);
+    return owner ? owner->owner : XCB_NONE;
+}
+
+// Whether `window` is one of `connection`'s own.
+inline bool madeHere(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 } // namespace zorvik::ui::x11

@@ -56,13 +56,6 @@ quint32 clipboardTakenAt();
 // wins over it even when its request comes after this one.
 Handover takeClipboardFrom(quint32 from, quint32 time, const std::function<void()> &take);
 
-// What the clipboard (or with `primary` the primary selection) offers as
-// UTF8_STRING, byte for byte, fetched by the program itself: Qt reads it into
-// a QString that has lost a leading U+FEFF. Empty when the owner has sent no
-// piece for `timeoutMs`, whatever else happens meanwhile; nullopt when it offers no UTF8_STRING, when the
-// program owns the selection itself, or off X11: Qt's own data then holds.
-std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs);
-
 // From here on a SelectionClear counts only when the X server sent it: any
 // client can send one, and Qt would drop the clipboard's contents for it
 // while still the owner.

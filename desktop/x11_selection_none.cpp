@@ -18,8 +18,6 @@ quint32 clipboardTakenAt() { return 0; }
 
 Handover takeClipboardFrom(quint32, quint32, const std::function<void()> &) { return Handover::failed; }
 
-std::optional<QByteArray> selectionUtf8(bool, int) { return std::nullopt; }
-
 void ignoreForgedSelectionClears() {}
 
 } // namespace zorvik::ui

@@ -1,6 +1,6 @@
 #include "textbox/body_edit.h"
 
-#include "desktop/x11_selection.h"
+#include "desktop/x11_paste.h"
 #include "textbox/body_edit_accessible.h"
 #include "textbox/body_keys.h"
 

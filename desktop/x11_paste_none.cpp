@@ -1,0 +1,7 @@
+#include "desktop/x11_paste.h"
+
+namespace zorvik::ui {
+
+std::optional<QByteArray> selectionUtf8(bool, int) { return std::nullopt; }
+
+} // namespace zorvik::ui
