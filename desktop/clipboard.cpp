@@ -21,4 +21,7 @@ void putOnClipboard(const QByteArray &utf8)
     takeClipboardStamped([data] { QGuiApplication::clipboard()->setMimeData(data); });
 }
 
+// The program's own owner of the clipboard fills this in.
+std::optional<QByteArray> clipboardServedHere() { return std::nullopt; }
+
 } // namespace zorvik::ui

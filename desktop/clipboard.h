@@ -1,7 +1,9 @@
 // The system clipboard.
 #pragma once
 
-class QByteArray;
+#include <QByteArray>
+
+#include <optional>
 
 namespace zorvik::ui {
 
@@ -9,5 +11,8 @@ namespace zorvik::ui {
 // clipboard serves these bytes to every reader as they are, with no
 // conversion per request.
 void putOnClipboard(const QByteArray &utf8);
+
+// The bytes this program's own owner serves on the clipboard now; nullopt when it serves none.
+std::optional<QByteArray> clipboardServedHere();
 
 } // namespace zorvik::ui
