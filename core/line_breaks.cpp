@@ -1,6 +1,7 @@
 #include "core/line_breaks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zorvik {
@@ -52,6 +53,69 @@ namespace {
 
 bool is_break_start(char16_t c) { return c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 
+bool is_break_or_feed(char16_t c) { return c == u'\n' || is_break_start(c); }
+
+// Whether four units may hold a break or a line feed: true for every unit
+// below U+000E and for U+2028 and U+2029, each lane tested at once.
+bool may_break(const char16_t *units)
+{
+    constexpr std::uint64_t ones = 0x0001000100010001u, highs = 0x8000800080008000u;
+    std::uint64_t four;
+    std::memcpy(&four, units, sizeof four);
+    const std::uint64_t low = (four - ones * 0x0E) & ~four & highs;
+    const std::uint64_t separators = (four | ones) ^ (ones * 0x2029);
+    return (low | ((separators - ones) & ~separators & highs)) != 0;
+}
+
+const char16_t *next_break_or_feed(const char16_t *in, const char16_t *end)
+{
+    for (;;) {
+        while (end - in >= 4 && !may_break(in))
+            in += 4;
+        for (const char16_t *const limit = std::min(end, in + 4); in != limit; ++in) {
+            if (is_break_or_feed(*in))
+                return in;
+        }
+        if (in == end)
+            return end;
+    }
+}
+
+// The rule over [units, units + size) in place; `after_cr` says that the
+// unit before them was a CR, and says on return whether the last one was.
+// `note` is told the place just after each line feed left.
+template <class Note>
+std::size_t apply_rule(char16_t *units, std::size_t size, bool &after_cr, Note note)
+{
+    if (size == 0)
+        return 0;
+    const char16_t *in = units;
+    const char16_t *const end = units + size;
+    if (after_cr && *in == u'\n')
+        ++in;
+    after_cr = false;
+    char16_t *out = units;
+    for (;;) {
+        const char16_t *const stop = next_break_or_feed(in, end);
+        if (out != in)
+            std::memmove(out, in, std::size_t(stop - in) * sizeof *in);
+        out += stop - in;
+        in = stop;
+        if (in == end)
+            break;
+        const char16_t c = *in++;
+        *out++ = u'\n';
+        note(std::size_t(out - units));
+        if (c == u'\r') {
+            if (in == end)
+                after_cr = true;
+            else if (*in == u'\n')
+                ++in;
+        }
+    }
+    return std::size_t(out - units);
+}
+
 } // namespace
 
 std::size_t first_break(const char16_t *units, std::size_t size)
@@ -63,20 +127,17 @@ std::size_t first_break(const char16_t *units, std::size_t size)
 // written at all.
 std::size_t make_pasted(char16_t *units, std::size_t size)
 {
-    char16_t *const end = units + size;
-    char16_t *out = units + first_break(units, size);
-    const char16_t *in = out;
-    while (in != end) {
-        const char16_t c = *in++;
-        if (c == u'\r') {
-            *out++ = u'\n';
-            if (in != end && *in == u'\n')
-                ++in;
-        } else {
-            *out++ = is_break_start(c) ? u'\n' : c;
-        }
-    }
-    return std::size_t(out - units);
+    const std::size_t first = first_break(units, size);
+    bool after_cr = false;
+    return first + apply_rule(units + first, size - first, after_cr, [](std::size_t) {});
+}
+
+std::size_t pasted_breaks::apply(char16_t *units, std::size_t size)
+{
+    const std::size_t base = kept;
+    const std::size_t left = apply_rule(units, size, after_cr, [&](std::size_t at) { starts.push_back(base + at); });
+    kept += left;
+    return left;
 }
 
 } // namespace zorvik

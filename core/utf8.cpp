@@ -1,5 +1,6 @@
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -67,6 +68,40 @@ constexpr std::array<Lead, 256> leads = [] {
     table[0xF4].high = 0x8F;
     return table;
 }();
+
+// What the bytes from `p` on hold, `p` being no ASCII byte: the length of
+// the well-formed sequence they start, 0 where none starts there, and -1
+// where the bytes up to `end` could begin one that `end` cut short.
+int sequence_at(const unsigned char *p, const unsigned char *end)
+{
+    const Lead lead = leads[*p];
+    if (lead.length == 0)
+        return 0;
+    const std::size_t have = std::size_t(end - p);
+    if (have >= 2 && (p[1] < lead.low || p[1] > lead.high))
+        return 0;
+    for (std::size_t k = 2; k < lead.length && k < have; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    }
+    return have < lead.length ? -1 : lead.length;
+}
+
+char16_t *write_sequence(const unsigned char *p, int length, char16_t *out)
+{
+    if (length == 2) {
+        *out++ = char16_t((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+    } else if (length == 3) {
+        *out++ = char16_t((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    } else {
+        const char32_t code = char32_t((p[0] & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+        *out++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+        *out++ = char16_t(0xDC00 + (code & 0x3FF));
+    }
+    return out;
+}
+
+constexpr char16_t replacement = 0xFFFD;
 
 } // namespace
 
@@ -160,6 +195,76 @@ char *write_utf8(std::span<const std::u16string_view> pieces, char *out)
     }
     if (pending)
         out = write_utf8(std::u16string_view(&pending, 1), out);
+    return out;
+}
+
+char16_t *utf8_reader::read(std::string_view piece, char16_t *out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(piece.data());
+    const auto *const end = p + piece.size();
+    if (held_count > 0) {
+        // The bytes held and the first of this piece, read as one: a
+        // sequence that begins among the held bytes ends within three more.
+        unsigned char joined[max_held + 3];
+        const std::size_t taken = std::min<std::size_t>(3, piece.size());
+        std::memcpy(joined, held, held_count);
+        if (taken > 0)
+            std::memcpy(joined + held_count, p, taken);
+        const unsigned char *const joined_end = joined + held_count + taken;
+        const unsigned char *at = joined;
+        while (at < joined + held_count) {
+            const int length = sequence_at(at, joined_end);
+            if (length < 0) {
+                // Still cut short: this piece was too short to finish it.
+                held_count = std::size_t(joined_end - at);
+                std::memmove(held, at, held_count);
+                return out;
+            }
+            if (length == 0) {
+                *out++ = replacement;
+                ++at;
+            } else {
+                out = write_sequence(at, length, out);
+                at += length;
+            }
+        }
+        p += at - (joined + held_count);
+        held_count = 0;
+    }
+    while (p != end) {
+        if (*p < 0x80) {
+            std::uint64_t word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
+                for (std::size_t k = 0; k < run; ++k)
+                    out[k] = p[k];
+                out += run;
+                p += run;
+            }
+            while (p != end && *p < 0x80)
+                *out++ = *p++;
+            continue;
+        }
+        const int length = sequence_at(p, end);
+        if (length < 0) {
+            held_count = std::size_t(end - p);
+            std::memcpy(held, p, held_count);
+            break;
+        }
+        if (length == 0) {
+            *out++ = replacement;
+            ++p;
+        } else {
+            out = write_sequence(p, length, out);
+            p += length;
+        }
+    }
+    return out;
+}
+
+char16_t *utf8_reader::finish(char16_t *out)
+{
+    for (; held_count > 0; --held_count)
+        *out++ = replacement;
     return out;
 }
 

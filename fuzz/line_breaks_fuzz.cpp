@@ -1,6 +1,6 @@
 // libFuzzer harness over the one kind of line break the body keeps: the rule
-// over bytes and over UTF-16 units, each held against the rule restated here
-// one character at a time, and against each other.
+// over bytes and over UTF-16 units, whole and in pieces, each held against
+// the rule restated here one character at a time, and against each other.
 //
 // Input: any bytes, taken as the pasted text.
 #include "core/line_breaks.h"
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::u16string changed = units;
         changed.resize(make_pasted(changed.data(), changed.size()));
         check(changed == restated(std::u16string_view(units)), "the units' rule differs from the rule");
+
+        // In pieces of one to eight units, as the first byte says.
+        pasted_breaks breaks;
+        std::u16string kept;
+        unsigned seed = size ? data[0] : 0;
+        for (std::size_t at = 0; at < units.size(); seed = seed * 1103515245u + 12345u) {
+            std::u16string piece = units.substr(at, 1 + seed % 8);
+            at += piece.size();
+            piece.resize(breaks.apply(piece.data(), piece.size()));
+            kept += piece;
+        }
+        check(kept == changed, "the rule in pieces differs from the rule");
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (kept[i] == u'\n')
+                starts.push_back(i + 1);
+        }
+        check(breaks.line_starts() == starts, "the line starts noted are not those after each line feed");
     }
     return 0;
 }

@@ -1,11 +1,12 @@
 // libFuzzer harness over the UTF-8 rules: the check that bytes are text, held
-// against a decoder written from the definition of UTF-8 here, and the
+// against a decoder written from the definition of UTF-8 here, the
 // conversion of UTF-16 units, whole and in pieces, held against the same
-// decoder and against the check.
+// decoder and against the check, and the reading of bytes in pieces, held
+// against the same decoder one sequence at a time.
 //
-// Input: any bytes. They are checked as UTF-8; read as UTF-16 units (pairs of
-// bytes, little-endian) they are converted, whole and cut into pieces where
-// the first byte says.
+// Input: any bytes. They are checked as UTF-8 and read, whole and cut into
+// pieces where the first byte says; read as UTF-16 units (pairs of bytes,
+// little-endian) they are converted, whole and cut the same way.
 #include "core/utf8.h"
 
 #include <cstddef>
@@ -141,6 +142,50 @@ std::string written_in_pieces(std::u16string_view units, unsigned seed)
     return out;
 }
 
+// Each byte that begins no well-formed sequence is U+FFFD.
+std::u16string read_by_definition(std::string_view bytes)
+{
+    std::u16string units;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = 1;
+        std::optional<std::u32string> point;
+        for (; length <= 4 && i + length <= bytes.size(); ++length) {
+            point = decode(bytes.substr(i, length));
+            if (point && point->size() == 1)
+                break;
+        }
+        if (length <= 4 && i + length <= bytes.size()) {
+            units += utf16_of(*point);
+            i += length;
+        } else {
+            units += u'\uFFFD';
+            ++i;
+        }
+    }
+    return units;
+}
+
+// Read in pieces cut as written_in_pieces cuts.
+std::u16string read_in_pieces(std::string_view bytes, unsigned seed)
+{
+    utf8_reader reader;
+    std::u16string units(bytes.size() + 4 * utf8_reader::units_bound(0), u'\0');
+    char16_t *out = units.data();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t length = std::min<std::size_t>(1 + seed % 8, bytes.size() - at);
+        char16_t *const end = reader.read(bytes.substr(at, length), out);
+        check(std::size_t(end - out) <= utf8_reader::units_bound(length), "a piece's units pass their bound");
+        out = end;
+        if (seed & 8)
+            out = reader.read({}, out);
+        at += length;
+        seed = seed * 1103515245u + 12345u;
+    }
+    units.resize(std::size_t(reader.finish(out) - units.data()));
+    return units;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -154,6 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(written(units) == bytes, "well-formed text does not come back as its own bytes");
         check(written_in_pieces(units, size ? data[0] : 0) == bytes, "text in pieces comes back otherwise");
     }
+
+    const std::u16string read = read_in_pieces(bytes, size ? data[0] : 0);
+    check(read == read_by_definition(bytes), "bytes are read otherwise than one sequence at a time");
+    check(read == read_in_pieces(bytes, 7), "bytes cut otherwise are read otherwise");
+    check(read.size() <= size, "bytes read as more units than bytes");
 
     std::u16string units(size / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)

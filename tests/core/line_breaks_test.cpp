@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zorvik {
 namespace {
@@ -84,6 +85,51 @@ TEST(PastedText, AgreesWithTheRuleOnEveryShortText)
             for (std::size_t i = 0, rest = n; i < length; ++i, rest /= alphabet.size())
                 text += alphabet[rest % alphabet.size()];
             ASSERT_EQ(pasted_text(text), rule(text)) << testing::PrintToString(text);
+        }
+    }
+}
+
+// The rule over a text that comes in pieces, as a paste does: wherever the
+// text is cut, the units kept and the line starts noted are those of the
+// whole, a CR and the LF after it in two pieces being one break.
+TEST(PastedBreaks, KeepsAnyCutIntoPiecesAsTheWholeAndNotesEachLineStart)
+{
+    const struct {
+        std::u16string text, kept;
+        std::vector<std::size_t> starts;
+    } cases[] = {
+        {u"", u"", {}},
+        {u"no break at all", u"no break at all", {}},
+        {u"a\r\nb", u"a\nb", {2}},
+        {u"a\rb\nc", u"a\nb\nc", {2, 4}},
+        {u"\r\r\n\n", u"\n\n\n", {1, 2, 3}},
+        {u"x\u2028y\u2029", u"x\ny\n", {2, 4}},
+        {u"end\r", u"end\n", {4}},
+        {u"\n\u2027\u202A\x0B\x0E", u"\n\u2027\u202A\x0B\x0E", {1}}, // neighbours of the breaks stay
+        {u"four units\r\nat a time\r\n\r\nthe rest", u"four units\nat a time\n\nthe rest", {11, 21, 22}},
+    };
+    const auto keep = [](const std::vector<std::u16string_view> &pieces, std::vector<std::size_t> &starts) {
+        pasted_breaks breaks;
+        std::u16string kept;
+        for (std::u16string_view piece : pieces) {
+            std::u16string units(piece);
+            units.resize(breaks.apply(units.data(), units.size()));
+            kept += units;
+        }
+        EXPECT_EQ(breaks.size(), kept.size());
+        starts = breaks.line_starts();
+        return kept;
+    };
+    for (const auto &c : cases) {
+        const std::u16string_view text = c.text;
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                std::vector<std::size_t> starts;
+                ASSERT_EQ(keep({text.substr(0, first), text.substr(first, second - first), text.substr(second)}, starts),
+                          c.kept)
+                    << utf8(c.text) << ", cut at " << first << " and " << second;
+                ASSERT_EQ(starts, c.starts) << utf8(c.text) << ", cut at " << first << " and " << second;
+            }
         }
     }
 }

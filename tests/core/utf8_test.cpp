@@ -124,5 +124,85 @@ TEST(Utf8, AcceptsWellFormedTextOnly)
         EXPECT_EQ(is_utf8(c.text), c.well_formed) << testing::PrintToString(std::string(c.text));
 }
 
+// UTF-8 read in pieces, as a paste comes: one table of bytes and the units
+// they read as, each row read whole and cut anywhere.
+struct ReadCase {
+    const char *name;
+    std::string bytes;
+    std::u16string units;
+};
+
+const std::vector<ReadCase> kReadCases = {
+    {"Empty", "", u""},
+    {"AsciiAndNul", "a\0b\x7f"s, u"a\0b\x7f"s},
+    {"EveryLength", "\xC2\xA0\xE6\x97\xA5\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", u"\u00A0日😀\U0010FFFF"},
+    {"LeadingByteOrderMarksAreText", "\xEF\xBB\xBF\xEF\xBB\xBF" "BOM", u"\uFEFF\uFEFFBOM"},
+    {"BreaksAreLeftToTheirRule", "a\r\nb\xE2\x80\xA8", u"a\r\nb\u2028"},
+    // Every byte outside a well-formed sequence is one U+FFFD, as Qt reads it.
+    {"InvalidByte", "a\xFF" "b", u"a\uFFFDb"},
+    {"LoneContinuationBytes", "\x80\xBF", u"\uFFFD\uFFFD"},
+    {"Overlong", "\xC0\xAF\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"SurrogateBytes", "a\xED\xA0\x80" "b", u"a\uFFFD\uFFFD\uFFFDb"},
+    {"PastTheLastCodePoint", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"ContinuationMissing", "\xE6\x97x\xF0\x9F\x98y", u"\uFFFD\uFFFDx\uFFFD\uFFFD\uFFFDy"},
+    {"CutShortByTheEnd", "a\xF0\x9F\x98", u"a\uFFFD\uFFFD\uFFFD"},
+    {"LeadAfterALead", "\xE6\xE6\x97\xA5", u"\uFFFD日"},
+    // Runs of eight ASCII bytes take a faster path; its edges move nothing.
+    {"AsciiRunsAroundOthers", "0123456789\xC3\xA9" "0123456789\xE6\x97\xA5" "012345678\xF0\x9F\x98\x80" "0123456",
+     u"0123456789é0123456789日012345678😀0123456"},
+    {"AsciiRunBeforeAnInvalidByte", "01234567\x80" "01234567", u"01234567\uFFFD01234567"},
+};
+
+// Reads `pieces` one after another, each into room of exactly its bound.
+std::u16string read_pieces(const std::vector<std::string_view> &pieces)
+{
+    utf8_reader reader;
+    std::u16string units;
+    for (std::string_view piece : pieces) {
+        const std::size_t before = units.size();
+        units.resize(before + utf8_reader::units_bound(piece.size()));
+        units.resize(std::size_t(reader.read(piece, units.data() + before) - units.data()));
+    }
+    const std::size_t before = units.size();
+    units.resize(before + utf8_reader::units_bound(0));
+    units.resize(std::size_t(reader.finish(units.data() + before) - units.data()));
+    return units;
+}
+
+class Utf8ReadTest : public testing::TestWithParam<ReadCase> {};
+
+// Cut once anywhere, twice anywhere, and into single bytes: always the
+// units of the whole, a sequence split by a cut included.
+TEST_P(Utf8ReadTest, ReadsAnyCutIntoPiecesAsTheWhole)
+{
+    const ReadCase &c = GetParam();
+    const std::string_view bytes = c.bytes;
+    EXPECT_EQ(read_pieces({bytes}), c.units);
+    for (std::size_t first = 0; first <= bytes.size(); ++first) {
+        for (std::size_t second = first; second <= bytes.size(); ++second) {
+            ASSERT_EQ(read_pieces({bytes.substr(0, first), bytes.substr(first, second - first), bytes.substr(second)}),
+                      c.units)
+                << "cut at " << first << " and " << second;
+        }
+    }
+    std::vector<std::string_view> single;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        single.push_back(bytes.substr(i, 1));
+    EXPECT_EQ(read_pieces(single), c.units);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8ReadTest, testing::ValuesIn(kReadCases),
+                         [](const testing::TestParamInfo<ReadCase> &info) { return info.param.name; });
+
+// Well-formed text reads back as the units it was written from.
+TEST(Utf8Read, ReadsWhatWasWritten)
+{
+    for (const Utf8Case &c : kCases) {
+        if (c.expected.find('?') == std::string::npos) {
+            EXPECT_EQ(read_pieces({c.expected}), c.text) << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace zorvik
