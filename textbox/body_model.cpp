@@ -127,6 +127,16 @@ void BodyModel::paste(const QString &text)
 {
     QString inserted = text;
     BodyText::normalizeBreaks(inserted);
+    pasteNormalized(inserted, std::nullopt);
+}
+
+void BodyModel::paste(const QString &pasted, std::span<const std::size_t> lineStarts)
+{
+    pasteNormalized(pasted, lineStarts);
+}
+
+void BodyModel::pasteNormalized(const QString &inserted, LineStarts lineStarts)
+{
     if (inserted.isEmpty())
         return;
     const Range at = selection();
@@ -136,7 +146,7 @@ void BodyModel::paste(const QString &text)
     // again, and an undo then leaves the cursor where that line ends.
     if (at.to == 0 && !inserted.startsWith(QLatin1Char('\n')))
         carets.undone = content.lineEndWithBreak(0);
-    change(at.from, at.to, content.insertion(inserted), after, after, EditKind::Other, carets);
+    change(at.from, at.to, content.insertion(inserted), after, after, EditKind::Other, carets, lineStarts);
 }
 
 void BodyModel::type(const QString &typed)
@@ -237,10 +247,10 @@ bool BodyModel::moveSelectionTo(qsizetype position)
 }
 
 void BodyModel::change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                       qsizetype anchorAfter, EditKind kind, std::optional<Carets> carets)
+                       qsizetype anchorAfter, EditKind kind, std::optional<Carets> carets, LineStarts lineStarts)
 {
     record(from, to, inserted, carets.value_or(Carets{to, from + inserted.size()}), kind);
-    apply(from, to, inserted, cursorAfter, anchorAfter);
+    apply(from, to, inserted, cursorAfter, anchorAfter, lineStarts);
     merging = kind == EditKind::Typing || kind == EditKind::Erasing;
 }
 
@@ -268,12 +278,13 @@ void BodyModel::record(qsizetype from, qsizetype to, const BodyText::Span &inser
 }
 
 void BodyModel::apply(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                      qsizetype anchorAfter)
+                      qsizetype anchorAfter, LineStarts lineStarts)
 {
     const bool hadSelection = hasSelection();
     if (listener)
         listener->aboutToReplace(from, to);
-    const BodyText::Change lines = content.replace(from, to, inserted);
+    const BodyText::Change lines =
+        lineStarts ? content.replace(from, to, inserted, *lineStarts) : content.replace(from, to, inserted);
     cursorAt = std::clamp<qsizetype>(cursorAfter, 0, size());
     anchorAt = std::clamp<qsizetype>(anchorAfter, 0, size());
     if (listener)

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,10 @@ public:
     // undoes one, which at the very start of the body leaves the cursor
     // after the first line.
     void paste(const QString &text);
+    // The same for a text whose line breaks are line feeds already and whose
+    // lines after the first start at `lineStarts` (just after each line feed,
+    // counted in `pasted`), as a paste found them on its way in.
+    void paste(const QString &pasted, std::span<const std::size_t> lineStarts);
     // Typed text replaces the selection; typing merges into one step until
     // the cursor is moved or something else is done.
     void type(const QString &typed);
@@ -157,13 +163,18 @@ private:
         EditKind kind;
     };
 
+    // Where the lines of `inserted` after its first start, when known.
+    using LineStarts = std::optional<std::span<const std::size_t>>;
+
+    void pasteNormalized(const QString &inserted, LineStarts lineStarts);
     // Without carets, those of a plain replacement: after the text put back
     // by an undo, after the text put in again by a redo.
     void change(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-                qsizetype anchorAfter, EditKind kind, std::optional<Carets> carets = std::nullopt);
+                qsizetype anchorAfter, EditKind kind, std::optional<Carets> carets = std::nullopt,
+                LineStarts lineStarts = std::nullopt);
     void record(qsizetype from, qsizetype to, const BodyText::Span &inserted, Carets carets, EditKind kind);
     void apply(qsizetype from, qsizetype to, const BodyText::Span &inserted, qsizetype cursorAfter,
-               qsizetype anchorAfter);
+               qsizetype anchorAfter, LineStarts lineStarts = std::nullopt);
     Range boundaries(qsizetype position, Segment segment) const;
 
     BodyText content;

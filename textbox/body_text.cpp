@@ -184,14 +184,15 @@ std::size_t BodyText::LineStarts::upperBound(qsizetype position) const
     return low;
 }
 
-void BodyText::LineStarts::replace(std::size_t line, std::size_t last, const std::vector<qsizetype> &added,
-                                   qsizetype delta)
+void BodyText::LineStarts::replace(std::size_t line, std::size_t last, std::span<const std::size_t> added,
+                                   qsizetype offset, qsizetype delta)
 {
     moveStepTo(line + 1);
     const auto begin = stored.begin() + qsizetype(line + 1);
     if (last > line || !added.empty()) {
         const auto after = stored.erase(begin, begin + qsizetype(last - line));
-        stored.insert(after, added.begin(), added.end());
+        const auto put = stored.insert(after, added.size(), 0);
+        std::transform(added.begin(), added.end(), put, [offset](std::size_t at) { return offset + qsizetype(at); });
     }
     // The starts put in are exact; those after them lack the step.
     stepFrom = line + 1 + added.size();
@@ -219,18 +220,23 @@ qsizetype BodyText::lineOf(qsizetype position) const
 
 BodyText::Change BodyText::replace(qsizetype from, qsizetype to, const Span &inserted)
 {
-    const qsizetype firstLine = lineOf(from);
-    const qsizetype lastLine = lineOf(to);
-    const qsizetype delta = inserted.size() - (to - from);
-
-    std::vector<qsizetype> added;
-    qsizetype at = from;
+    std::vector<std::size_t> added;
+    qsizetype at = 0;
     for (const Piece &piece : inserted.pieces()) {
         const QStringView chars = piece.view();
         for (qsizetype i = chars.indexOf(QLatin1Char('\n')); i >= 0; i = chars.indexOf(QLatin1Char('\n'), i + 1))
-            added.push_back(at + i + 1);
+            added.push_back(std::size_t(at + i + 1));
         at += piece.length;
     }
+    return replace(from, to, inserted, added);
+}
+
+BodyText::Change BodyText::replace(qsizetype from, qsizetype to, const Span &inserted,
+                                   std::span<const std::size_t> lineStarts)
+{
+    const qsizetype firstLine = lineOf(from);
+    const qsizetype lastLine = lineOf(to);
+    const qsizetype delta = inserted.size() - (to - from);
 
     if (from == 0 && to == length) {
         parts = inserted.pieces();
@@ -270,8 +276,8 @@ BodyText::Change BodyText::replace(qsizetype from, qsizetype to, const Span &ins
     }
     length += delta;
 
-    starts.replace(std::size_t(firstLine), std::size_t(lastLine), added, delta);
-    return {firstLine, lastLine - firstLine, qsizetype(added.size())};
+    starts.replace(std::size_t(firstLine), std::size_t(lastLine), lineStarts, from, delta);
+    return {firstLine, lastLine - firstLine, qsizetype(lineStarts.size())};
 }
 
 } // namespace zorvik::ui

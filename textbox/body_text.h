@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zorvik::ui {
@@ -79,6 +81,10 @@ public:
     Span insertion(const QString &text);
     // Replaces [from, to) with `inserted`, whose breaks must be normalized.
     Change replace(qsizetype from, qsizetype to, const Span &inserted);
+    // The same where it is known where the lines of `inserted` after its
+    // first start (just after each line feed, counted in `inserted`), as a
+    // paste finds them on its way in: the text is not looked through again.
+    Change replace(qsizetype from, qsizetype to, const Span &inserted, std::span<const std::size_t> lineStarts);
     Change replace(qsizetype from, qsizetype to, const QString &inserted) { return replace(from, to, insertion(inserted)); }
 
 private:
@@ -90,9 +96,10 @@ private:
         std::size_t size() const { return stored.size(); }
         qsizetype at(std::size_t line) const { return stored[line] + (line >= stepFrom ? step : 0); }
         std::size_t upperBound(qsizetype position) const;
-        // The starts after `line` up to `last` give way to `added`; those
-        // after them move by `delta`.
-        void replace(std::size_t line, std::size_t last, const std::vector<qsizetype> &added, qsizetype delta);
+        // The starts after `line` up to `last` give way to `added`, each
+        // counted from `offset`; those after them move by `delta`.
+        void replace(std::size_t line, std::size_t last, std::span<const std::size_t> added, qsizetype offset,
+                     qsizetype delta);
 
     private:
         void moveStepTo(std::size_t line);
