@@ -2,15 +2,17 @@
 
 #include "desktop/x11_connection.h"
 
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <poll.h>
+#include <new>
 
 namespace zorvik::ui {
 namespace {
@@ -20,106 +22,193 @@ using x11::madeHere;
 using x11::ReplyPtr;
 using x11::selectionOwner;
 
-using Clock = std::chrono::steady_clock;
-
-// The next event of a connection read here alone, or null once `deadline`
-// has passed without one.
-xcb_generic_event_t *nextEvent(xcb_connection_t *connection, Clock::time_point deadline)
-{
-    for (;;) {
-        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
-            return event;
-        if (xcb_connection_has_error(connection))
-            return nullptr;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return nullptr;
-        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-        const int result = ::poll(&entry, 1, int(std::min<decltype(left)>(left, 60000)));
-        if (result < 0 && errno != EINTR)
-            return nullptr;
-    }
-}
-
 // The longest a paste reserves for the size an incremental transfer
 // announces: the owner may say anything.
 constexpr qsizetype incrementalHintLimit = qsizetype(256) << 20;
 
+// One paste, fetched on a connection of its own: the other program's pieces
+// come to this connection alone, and are read as they come, each while the
+// owner puts the next one up. The event loop runs in between, so the window
+// answers its close box and signals however long the owner takes.
+class SelectionFetch final : public QObject {
+public:
+    SelectionFetch(xcb_connection_t *own, xcb_window_t requestor, QObject *context, SelectionTextDone done)
+        : QObject(context), own(own), requestor(requestor), property(atom(own, "ZORVIK_PASTE")),
+          incr(atom(own, "INCR")), notifier(xcb_get_file_descriptor(own), QSocketNotifier::Read),
+          done(std::move(done))
+    {
+        connect(&notifier, &QSocketNotifier::activated, this, &SelectionFetch::readEvents);
+        // The owner has this long for each step, however long the whole takes;
+        // other events, which anyone may cause, give it no more time.
+        patience.setSingleShot(true);
+        patience.setInterval(pastePatienceMs);
+        connect(&patience, &QTimer::timeout, this, [this] { stop(PastedText::Stop::noProgress); });
+        patience.start();
+    }
+
+    ~SelectionFetch() override { xcb_disconnect(own); }
+
+    // Events read along with a reply wait in the connection, unseen by the
+    // notifier, so all that have come are read each time.
+    void readEvents()
+    {
+        while (!finished) {
+            const ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(own), &std::free);
+            if (!event) {
+                if (xcb_connection_has_error(own))
+                    finish(PastedText{});
+                return;
+            }
+            try {
+                handle(*event);
+            } catch (const std::bad_alloc &) {
+                stop(PastedText::Stop::tooLarge);
+            }
+        }
+    }
+
+private:
+    void handle(const xcb_generic_event_t &event)
+    {
+        const int type = event.response_type & 0x7f;
+        if (type == XCB_SELECTION_NOTIFY && !incremental) {
+            if (reinterpret_cast<const xcb_selection_notify_event_t &>(event).property == XCB_ATOM_NONE) {
+                finish(std::nullopt);
+                return;
+            }
+            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            if (!reply) {
+                finish(PastedText{});
+                return;
+            }
+            const QByteArrayView value = valueOf(*reply);
+            if (reply->type != incr) {
+                if (value.size() > pasteSizeLimit) {
+                    stop(PastedText::Stop::tooLarge);
+                    return;
+                }
+                reader.add(value);
+                finishReading();
+                return;
+            }
+            quint32 hint = 0;
+            if (value.size() >= qsizetype(sizeof hint))
+                std::memcpy(&hint, value.data(), sizeof hint);
+            // What it announces is the least it will send.
+            if (qsizetype(hint) > pasteSizeLimit) {
+                stop(PastedText::Stop::tooLarge);
+                return;
+            }
+            reader.reserve(std::min(qsizetype(hint), incrementalHintLimit));
+            incremental = true;
+            patience.start();
+        } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
+            const auto &change = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+            if (change.atom != property || change.state != XCB_PROPERTY_NEW_VALUE)
+                return;
+            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            if (!reply) {
+                finish(PastedText{});
+                return;
+            }
+            const QByteArrayView value = valueOf(*reply);
+            if (value.isEmpty()) {
+                finishReading();
+                return;
+            }
+            if (reader.bytesRead() + value.size() > pasteSizeLimit) {
+                stop(PastedText::Stop::tooLarge);
+                return;
+            }
+            reader.add(value);
+            patience.start();
+        }
+    }
+
+    // The whole property, deleted as it is read: deleting asks an owner that
+    // sends in pieces for the next one, which it puts up while this one is
+    // read.
+    ReplyPtr<xcb_get_property_reply_t> take()
+    {
+        return {xcb_get_property_reply(own,
+                                       xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                        0x1fffffff),
+                                       nullptr),
+                &std::free};
+    }
+
+    static QByteArrayView valueOf(const xcb_get_property_reply_t &reply)
+    {
+        auto &readable = const_cast<xcb_get_property_reply_t &>(reply);
+        return {static_cast<const char *>(xcb_get_property_value(&readable)), xcb_get_property_value_length(&readable)};
+    }
+
+    void finishReading()
+    {
+        PastedText pasted = reader.finish();
+        // One NUL at the end ends a C string in some programs' offers, as Qt
+        // reads them too.
+        if (pasted.text.endsWith(QChar(0)))
+            pasted.text.chop(1);
+        finish(std::move(pasted));
+    }
+
+    void stop(PastedText::Stop why)
+    {
+        PastedText stopped;
+        stopped.stopped = why;
+        finish(std::move(stopped));
+    }
+
+    // `done` may end the fetch's owner, and with it the fetch: it goes only
+    // once the event loop has it back.
+    void finish(std::optional<PastedText> result)
+    {
+        finished = true;
+        notifier.setEnabled(false);
+        patience.stop();
+        reader = PastedTextReader();
+        deleteLater();
+        const SelectionTextDone tell = std::move(done);
+        tell(std::move(result));
+    }
+
+    xcb_connection_t *const own;
+    const xcb_window_t requestor;
+    const xcb_atom_t property;
+    const xcb_atom_t incr;
+    QSocketNotifier notifier;
+    QTimer patience;
+    PastedTextReader reader;
+    SelectionTextDone done;
+    bool incremental = false;
+    bool finished = false;
+};
+
 } // namespace
 
-std::optional<QByteArray> selectionUtf8(bool primary, int timeoutMs)
+QObject *fetchSelectionText(bool primary, QObject *context, SelectionTextDone done)
 {
     xcb_connection_t *qt = x11::connection();
     const char *name = primary ? "PRIMARY" : "CLIPBOARD";
     const xcb_window_t owner = qt ? selectionOwner(qt, name) : xcb_window_t(XCB_NONE);
     if (owner == XCB_NONE || madeHere(qt, owner))
-        return std::nullopt;
-    // A connection of its own, read here alone: the paste waits for the other
-    // program as Qt's own paste does, and nothing else runs in the meantime.
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
-                                                                                 &xcb_disconnect);
+        return nullptr;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                           &xcb_disconnect);
     xcb_connection_t *own = connection.get();
     if (xcb_connection_has_error(own) || selectionOwner(own, name) != owner)
-        return std::nullopt;
+        return nullptr;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
     const xcb_window_t requestor = xcb_generate_id(own);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(own, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_atom_t property = atom(own, "ZORVIK_PASTE"), incr = atom(own, "INCR");
-    xcb_convert_selection(own, requestor, atom(own, name), atom(own, "UTF8_STRING"), property, XCB_CURRENT_TIME);
+    auto *fetch = new SelectionFetch(connection.release(), requestor, context, std::move(done));
+    xcb_convert_selection(own, requestor, atom(own, name), atom(own, "UTF8_STRING"), atom(own, "ZORVIK_PASTE"),
+                          XCB_CURRENT_TIME);
     xcb_flush(own);
-
-    // The whole property, deleted as it is read: deleting asks an owner that
-    // sends in pieces for the next one.
-    const auto take = [&]() -> ReplyPtr<xcb_get_property_reply_t> {
-        ReplyPtr<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(
-                own, xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff), nullptr),
-            &std::free);
-        xcb_flush(own);
-        return reply;
-    };
-    QByteArray bytes;
-    bool incremental = false;
-    // The owner has `timeoutMs` for each piece, however long the whole takes;
-    // other events, which anyone may cause, give it no more time.
-    const auto patience = std::chrono::milliseconds(timeoutMs);
-    Clock::time_point deadline = Clock::now() + patience;
-    while (const ReplyPtr<xcb_generic_event_t> event{nextEvent(own, deadline), &std::free}) {
-        const int type = event->response_type & 0x7f;
-        if (type == XCB_SELECTION_NOTIFY && !incremental) {
-            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event.get());
-            if (notify->property == XCB_ATOM_NONE)
-                return std::nullopt;
-            const ReplyPtr<xcb_get_property_reply_t> reply = take();
-            if (!reply)
-                return QByteArray();
-            const char *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
-            const int length = xcb_get_property_value_length(reply.get());
-            if (reply->type != incr)
-                return QByteArray(value, length);
-            incremental = true;
-            quint32 hint = 0;
-            if (length >= int(sizeof hint))
-                std::memcpy(&hint, value, sizeof hint);
-            bytes.reserve(std::min(qsizetype(hint), incrementalHintLimit));
-            deadline = Clock::now() + patience;
-        } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
-            const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
-            if (change->atom != property || change->state != XCB_PROPERTY_NEW_VALUE)
-                continue;
-            const ReplyPtr<xcb_get_property_reply_t> reply = take();
-            if (!reply)
-                return QByteArray();
-            const int length = xcb_get_property_value_length(reply.get());
-            if (length == 0)
-                return bytes;
-            bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
-            deadline = Clock::now() + patience;
-        }
-    }
-    return QByteArray();
+    return fetch;
 }
 
 } // namespace zorvik::ui

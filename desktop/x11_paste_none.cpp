@@ -2,6 +2,6 @@
 
 namespace zorvik::ui {
 
-std::optional<QByteArray> selectionUtf8(bool, int) { return std::nullopt; }
+QObject *fetchSelectionText(bool, QObject *, SelectionTextDone) { return nullptr; }
 
 } // namespace zorvik::ui

@@ -1,8 +1,9 @@
 #include "textbox/body_edit.h"
 
-#include "desktop/x11_paste.h"
+#include "desktop/clipboard.h"
 #include "textbox/body_edit_accessible.h"
 #include "textbox/body_keys.h"
+#include "textbox/paste_note.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QStyleHints>
 #include <QTextCharFormat>
 
@@ -48,47 +48,6 @@ private:
 };
 
 namespace {
-
-// As long as Qt waits for each step of a paste.
-constexpr int pastePatienceMs = 5000;
-
-// UTF-8 read as it is: a leading U+FEFF is text that the other program
-// offered, which QString::fromUtf8 drops.
-QString utf8Text(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    return decoder(bytes);
-}
-
-// Where Qt reads an offer's UTF-8 bytes into its text, QString::fromUtf8 has
-// dropped a leading U+FEFF: it is put back where the bytes begin with one
-// more of them than the text does.
-QString offeredText(const QMimeData *source)
-{
-    if (!source)
-        return {};
-    // Another program's offer is fetched anew at each call: its bytes once.
-    const bool offered = source->metaObject() != &QMimeData::staticMetaObject;
-    QString text = offered ? QString() : source->text();
-    for (const QString &format : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
-        if (!source->hasFormat(format))
-            continue;
-        const QByteArray bytes = source->data(format);
-        if (offered)
-            return utf8Text(bytes);
-        constexpr QByteArrayView bom("\xEF\xBB\xBF");
-        qsizetype inBytes = 0, inText = 0;
-        while (QByteArrayView(bytes).sliced(std::min(bytes.size(), inBytes * bom.size())).startsWith(bom))
-            ++inBytes;
-        while (inText < text.size() && text[inText] == QChar(0xFEFF))
-            ++inText;
-        if (inBytes == inText + 1)
-            text.prepend(QChar(0xFEFF));
-        break;
-    }
-    return offered ? source->text() : text;
-}
 
 using EditKind = BodyModel::EditKind;
 
@@ -176,30 +135,48 @@ void BodyEdit::replaceKeepingCursor(qsizetype from, qsizetype to, const QString 
     editing.replaceKeepingCursor(from, to, text);
 }
 
-// Qt's own paste reads CR LF and a lone CR as one break, and leaves the
-// selection where the clipboard holds no text.
-void BodyEdit::insertFromMimeData(const QMimeData *source)
-{
-    pasteText(offeredText(source));
-}
-
-void BodyEdit::pasteText(const QString &text)
-{
-    commitPreedit();
-    editing.paste(text);
-}
-
 void BodyEdit::pasteFrom(QClipboard::Mode mode)
 {
-    if (std::optional<QByteArray> bytes = selectionUtf8(mode == QClipboard::Selection, pastePatienceMs)) {
-        // One NUL at the end ends a C string in some programs' offers, as Qt
-        // reads them too.
-        if (bytes->endsWith('\0'))
-            bytes->chop(1);
-        pasteText(utf8Text(*bytes));
+    if (pasteUnderWay) {
+        heldForPaste.push_back([this, mode] { pasteFrom(mode); });
         return;
     }
-    insertFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
+    pasteUnderWay = clipboardText(mode, this, [this](const PastedText &pasted) { pasteArrived(pasted); });
+}
+
+// Qt's own paste reads CR LF and a lone CR as one break, and leaves the
+// selection where the clipboard holds no text. A paste that was stopped
+// leaves the body as it was: what came so far is not what was offered.
+void BodyEdit::pasteArrived(const PastedText &pasted)
+{
+    pasteUnderWay = nullptr;
+    if (pasted.stopped != PastedText::Stop::none) {
+        if (!pasteNote)
+            pasteNote = new PasteNote(this);
+        pasteNote->showBelow(pasted.stopped == PastedText::Stop::tooLarge
+                                 ? QStringLiteral("%1 GiB を超えるため貼り付けを中止しました").arg(pasteSizeLimit >> 30)
+                                 : QStringLiteral("応答がないため貼り付けを中止しました"));
+    } else if (!pasted.text.isEmpty()) {
+        commitPreedit();
+        editing.paste(pasted.text, pasted.lineStarts);
+    }
+    const QPointer<BodyEdit> alive(this);
+    while (alive && !pasteUnderWay && !heldForPaste.empty()) {
+        const std::function<void()> next = std::move(heldForPaste.front());
+        heldForPaste.pop_front();
+        next();
+    }
+}
+
+// Keys and the input method's text, kept until the paste is in.
+bool BodyEdit::holdForPaste(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!pasteUnderWay || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod))
+        return false;
+    const std::shared_ptr<QEvent> held(event->clone());
+    heldForPaste.push_back([this, held] { QCoreApplication::sendEvent(this, held.get()); });
+    return true;
 }
 
 void BodyEdit::selectAll()
@@ -810,6 +787,8 @@ void BodyEdit::extendByWords(qsizetype position, int x)
 
 bool BodyEdit::event(QEvent *event)
 {
+    if (holdForPaste(event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride) {
         // The box's own keys win over any shortcut, as in Qt's text boxes.
         auto *key = static_cast<QKeyEvent *>(event);
@@ -1276,9 +1255,9 @@ void BodyEdit::dropEvent(QDropEvent *event)
     dropScrollTimer.stop();
     dropCaret = -1;
     commitPreedit();
-    QString text = offeredText(event->mimeData());
+    const PastedText dropped = droppedText(event->mimeData());
     qsizetype at = positionAt(event->position().toPoint());
-    if (text.isEmpty()) {
+    if (dropped.text.isEmpty()) {
         event->ignore();
         return;
     }
@@ -1293,7 +1272,7 @@ void BodyEdit::dropEvent(QDropEvent *event)
     }
     // As in Qt's box, a drop is a paste where it lands: the cursor after it.
     moveCursor(at, false);
-    pasteText(text);
+    editing.paste(dropped.text, dropped.lineStarts);
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
@@ -1317,13 +1296,12 @@ QMenu *BodyEdit::createContextMenu()
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, slot);
     };
-    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"), QKeySequence::Undo, isUndoAvailable(), &BodyEdit::undo);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"), QKeySequence::Redo, isRedoAvailable(), &BodyEdit::redo);
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"), QKeySequence::Cut, hasSelection(), &BodyEdit::cut);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"), QKeySequence::Copy, hasSelection(), &BodyEdit::copy);
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboard && clipboard->hasText(),
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboardHasText(),
         &BodyEdit::paste);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, hasSelection(),
         [this] { eraseTo(cursorPosition()); });

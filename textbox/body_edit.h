@@ -1,10 +1,11 @@
 // The body text box, the view of a BodyModel: it paints, scrolls, and turns
 // keys, the mouse, drags and the input method into the model's edits. It
 // lays out only the rows it shows, so a body of tens of megabytes, in a
-// million lines or in one, pastes about as fast as it is read and stays
-// quick to type in.
+// million lines or in one, stays quick to type in; a paste is read as it
+// comes and taken in whole, without a copy.
 #pragma once
 
+#include "desktop/pasted_text.h"
 #include "textbox/body_layout.h"
 #include "textbox/body_model.h"
 
@@ -13,15 +14,18 @@
 #include <QClipboard>
 #include <QPointer>
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 class QMenu;
-class QMimeData;
 
 namespace zorvik::ui {
+
+class PasteNote;
 
 class BodyEdit : public QAbstractScrollArea, private BodyModel::Listener {
     Q_OBJECT
@@ -114,11 +118,12 @@ private:
     void aboutToReplace(qsizetype from, qsizetype to) override;
     void replaced(const BodyModel::Replacement &change) override;
 
-    void insertFromMimeData(const QMimeData *source);
-    // A paste or a drop at the cursor: undone as Qt undoes one.
-    void pasteText(const QString &text);
-    // A paste from the clipboard or the primary selection.
+    // A paste from the clipboard or the primary selection; what comes for
+    // the box while it is under way waits for it, so that what is typed
+    // after a paste follows it.
     void pasteFrom(QClipboard::Mode mode);
+    void pasteArrived(const PastedText &pasted);
+    bool holdForPaste(QEvent *event);
     void replaceSelection(const QString &text, BodyModel::EditKind kind = BodyModel::EditKind::Other);
     void typeText(const QString &typed);
     void eraseTo(qsizetype position, BodyModel::EditKind kind = BodyModel::EditKind::Erasing);
@@ -187,6 +192,9 @@ private:
     qsizetype dropCaret = -1;
     QPoint dropPoint;
     QBasicTimer dropScrollTimer;
+    QPointer<QObject> pasteUnderWay;
+    std::deque<std::function<void()>> heldForPaste;
+    PasteNote *pasteNote = nullptr;
 };
 
 } // namespace zorvik::ui

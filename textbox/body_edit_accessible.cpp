@@ -1,6 +1,7 @@
 #include "textbox/body_edit_accessible.h"
 
 #include "textbox/body_edit.h"
+#include "textbox/paste_note.h"
 
 #include <QAccessibleWidget>
 
@@ -212,10 +213,26 @@ private:
     }
 };
 
+// The note of a stopped paste is told of as a notification, which screen
+// readers speak as it shows; a tooltip they speak only when asked.
+class PasteNoteAccessible final : public QAccessibleWidget {
+public:
+    explicit PasteNoteAccessible(PasteNote *note) : QAccessibleWidget(note, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const PasteNote *>(object())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 QAccessibleInterface *bodyEditFactory(const QString &, QObject *object)
 {
     if (auto *edit = qobject_cast<BodyEdit *>(object))
         return new BodyEditAccessible(edit);
+    if (auto *note = qobject_cast<PasteNote *>(object))
+        return new PasteNoteAccessible(note);
     return nullptr;
 }
 

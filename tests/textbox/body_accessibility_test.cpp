@@ -4,6 +4,7 @@
 #include "window_test_support.h"
 
 #include "textbox/body_edit.h"
+#include "textbox/paste_note.h"
 
 #include <QAccessible>
 
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void initTestCase();
     void editsTellWhatChangedWhereTheCursorIsAndTheSelection_data();
     void editsTellWhatChangedWhereTheCursorIsAndTheSelection();
+    void aStoppedPasteIsToldAsANotificationThatGoesWithTheNextKey();
 };
 
 namespace {
@@ -52,6 +54,15 @@ void record(QAccessibleEvent *event)
     case QAccessible::TextSelectionChanged: {
         auto *selected = static_cast<QAccessibleTextSelectionEvent *>(event);
         told << QStringLiteral("selection %1 %2").arg(selected->selectionStart()).arg(selected->selectionEnd());
+        break;
+    }
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide: {
+        QAccessibleInterface *shown = event->accessibleInterface();
+        told << QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(event->type() == QAccessible::ObjectShow ? "show" : "hide"),
+                         QLatin1String(shown && shown->role() == QAccessible::Notification ? "notification" : "other"),
+                         shown ? shown->text(QAccessible::Name) : QString());
         break;
     }
     default:
@@ -113,6 +124,28 @@ void BodyAccessibilityTest::editsTellWhatChangedWhereTheCursorIsAndTheSelection(
         QTest::keyClick(&box, Qt::Key_Z);
     watched = nullptr;
     QCOMPARE(told, expected);
+}
+
+// A screen reader speaks a notification as it shows; a tooltip only when
+// asked for it.
+void BodyAccessibilityTest::aStoppedPasteIsToldAsANotificationThatGoesWithTheNextKey()
+{
+    BodyEdit box;
+    box.resize(300, 80);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setFocus();
+    PasteNote note(&box);
+    watched = &note;
+    told.clear();
+    const QString text = QStringLiteral("応答がないため貼り付けを中止しました");
+    note.showBelow(text);
+    QVERIFY(note.isVisible());
+    QCOMPARE(note.windowTitle(), text);
+    QTest::keyClick(&box, Qt::Key_A);
+    QVERIFY(!note.isVisible());
+    watched = nullptr;
+    QCOMPARE(told, (QStringList{QStringLiteral("show notification ") + text, QStringLiteral("hide notification ") + text}));
 }
 
 QTEST_MAIN(BodyAccessibilityTest)
