@@ -232,9 +232,17 @@ char16_t *utf8_reader::read(std::string_view piece, char16_t *out)
         held_count = 0;
     }
     while (p != end) {
-        if (*p < 0x80) {
-            std::uint64_t word;
-            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            // Sixteen bytes at a time, then eight, then one by one.
+            std::uint64_t words[2];
+            while (end - p >= 16 && (std::memcpy(words, p, 16), ((words[0] | words[1]) & 0x8080808080808080u) == 0)) {
+                for (std::size_t k = 0; k < 2 * run; ++k)
+                    out[k] = p[k];
+                out += 2 * run;
+                p += 2 * run;
+            }
+            while (end - p >= 8 && (std::memcpy(words, p, 8), (words[0] & 0x8080808080808080u) == 0)) {
                 for (std::size_t k = 0; k < run; ++k)
                     out[k] = p[k];
                 out += run;
@@ -242,6 +250,18 @@ char16_t *utf8_reader::read(std::string_view piece, char16_t *out)
             }
             while (p != end && *p < 0x80)
                 *out++ = *p++;
+            continue;
+        }
+        // Two and three bytes, all of Japanese text but its ASCII, straight.
+        const Lead lead = leads[b];
+        if (end - p >= 3 && lead.length == 3 && p[1] >= lead.low && p[1] <= lead.high && (p[2] & 0xC0) == 0x80) {
+            *out++ = char16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+            continue;
+        }
+        if (end - p >= 2 && lead.length == 2 && (p[1] & 0xC0) == 0x80) {
+            *out++ = char16_t((b & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
             continue;
         }
         const int length = sequence_at(p, end);

@@ -142,6 +142,9 @@ void BodyEdit::pasteFrom(QClipboard::Mode mode)
         return;
     }
     pasteUnderWay = clipboardText(mode, this, [this](const PastedText &pasted) { pasteArrived(pasted); });
+    // The caret holds still meanwhile: the box draws nothing until the text is in.
+    if (pasteUnderWay)
+        blinkTimer.stop();
 }
 
 // Qt's own paste reads CR LF and a lone CR as one break, and leaves the
@@ -160,6 +163,7 @@ void BodyEdit::pasteArrived(const PastedText &pasted)
         commitPreedit();
         editing.paste(pasted.text, pasted.lineStarts);
     }
+    restartBlink();
     const QPointer<BodyEdit> alive(this);
     while (alive && !pasteUnderWay && !heldForPaste.empty()) {
         const std::function<void()> next = std::move(heldForPaste.front());
