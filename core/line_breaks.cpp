@@ -55,24 +55,27 @@ bool is_break_start(char16_t c) { return c == u'\r' || c == u'\u2028' || c == u'
 
 bool is_break_or_feed(char16_t c) { return c == u'\n' || is_break_start(c); }
 
-// Whether four units may hold a break or a line feed: true for every unit
-// below U+000E and for U+2028 and U+2029, each lane tested at once.
+// Whether eight units may hold a break or a line feed: true for every unit
+// below U+000E and for U+2028 and U+2029, four lanes of a word at once.
 bool may_break(const char16_t *units)
 {
     constexpr std::uint64_t ones = 0x0001000100010001u, highs = 0x8000800080008000u;
-    std::uint64_t four;
-    std::memcpy(&four, units, sizeof four);
-    const std::uint64_t low = (four - ones * 0x0E) & ~four & highs;
-    const std::uint64_t separators = (four | ones) ^ (ones * 0x2029);
-    return (low | ((separators - ones) & ~separators & highs)) != 0;
+    std::uint64_t words[2];
+    std::memcpy(words, units, sizeof words);
+    std::uint64_t found = 0;
+    for (const std::uint64_t four : words) {
+        const std::uint64_t separators = (four | ones) ^ (ones * 0x2029);
+        found |= ((four - ones * 0x0E) & ~four) | ((separators - ones) & ~separators);
+    }
+    return (found & highs) != 0;
 }
 
 const char16_t *next_break_or_feed(const char16_t *in, const char16_t *end)
 {
     for (;;) {
-        while (end - in >= 4 && !may_break(in))
-            in += 4;
-        for (const char16_t *const limit = std::min(end, in + 4); in != limit; ++in) {
+        while (end - in >= 8 && !may_break(in))
+            in += 8;
+        for (const char16_t *const limit = std::min(end, in + 8); in != limit; ++in) {
             if (is_break_or_feed(*in))
                 return in;
         }

@@ -9,10 +9,14 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace zorvik::ui {
 namespace {
@@ -25,6 +29,105 @@ using x11::selectionOwner;
 // The longest a paste reserves for the size an incremental transfer
 // announces: the owner may say anything.
 constexpr qsizetype incrementalHintLimit = qsizetype(256) << 20;
+
+using PropertyReply = ReplyPtr<xcb_get_property_reply_t>;
+
+QByteArrayView valueOf(const xcb_get_property_reply_t &reply)
+{
+    auto &readable = const_cast<xcb_get_property_reply_t &>(reply);
+    return {static_cast<const char *>(xcb_get_property_value(&readable)), xcb_get_property_value_length(&readable)};
+}
+
+// The pieces of an incremental transfer, read on a thread of their own, each
+// while the next one comes over the connection: reading a piece, which
+// fills fresh memory, takes longer than its transfer.
+class PieceReader {
+public:
+    explicit PieceReader(qsizetype announced) : worker([this] { run(); })
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        reader.reserve(announced);
+    }
+
+    ~PieceReader()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        if (worker.joinable())
+            worker.join();
+    }
+
+    // Takes a piece to read, waiting while a few are still to be read; false
+    // once memory ran out.
+    bool add(PropertyReply piece)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        room.wait(lock, [this] { return queue.size() < queued || failed; });
+        if (failed)
+            return false;
+        queue.push_back(std::move(piece));
+        wake.notify_one();
+        return true;
+    }
+
+    // All that was added, read; nullopt where memory ran out.
+    std::optional<PastedText> finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ending = true;
+        }
+        wake.notify_all();
+        worker.join();
+        if (failed)
+            return std::nullopt;
+        return reader.finish();
+    }
+
+private:
+    static constexpr std::size_t queued = 4;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || ending || !queue.empty(); });
+            if (stopping || (queue.empty() && ending))
+                return;
+            PropertyReply piece = std::move(queue.front());
+            queue.pop_front();
+            room.notify_one();
+            lock.unlock();
+            bool read = true;
+            try {
+                reader.add(valueOf(*piece));
+            } catch (const std::bad_alloc &) {
+                read = false;
+            }
+            piece.reset();
+            lock.lock();
+            if (!read) {
+                failed = true;
+                room.notify_all();
+                return;
+            }
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable room;
+    std::deque<PropertyReply> queue;
+    PastedTextReader reader;
+    bool stopping = false;
+    bool ending = false;
+    bool failed = false;
+    std::thread worker;
+};
 
 // One paste, fetched on a connection of its own: the other program's pieces
 // come to this connection alone, and are read as they come, each while the
@@ -76,7 +179,7 @@ private:
                 finish(std::nullopt);
                 return;
             }
-            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            const PropertyReply reply = take();
             if (!reply) {
                 finish(PastedText{});
                 return;
@@ -87,8 +190,7 @@ private:
                     stop(PastedText::Stop::tooLarge);
                     return;
                 }
-                reader.add(value);
-                finishReading();
+                finishReading(pastedFromUtf8(value));
                 return;
             }
             quint32 hint = 0;
@@ -99,28 +201,31 @@ private:
                 stop(PastedText::Stop::tooLarge);
                 return;
             }
-            reader.reserve(std::min(qsizetype(hint), incrementalHintLimit));
+            pieces = std::make_unique<PieceReader>(std::min(qsizetype(hint), incrementalHintLimit));
             incremental = true;
             patience.start();
         } else if (type == XCB_PROPERTY_NOTIFY && incremental) {
             const auto &change = reinterpret_cast<const xcb_property_notify_event_t &>(event);
             if (change.atom != property || change.state != XCB_PROPERTY_NEW_VALUE)
                 return;
-            const ReplyPtr<xcb_get_property_reply_t> reply = take();
+            PropertyReply reply = take();
             if (!reply) {
                 finish(PastedText{});
                 return;
             }
-            const QByteArrayView value = valueOf(*reply);
-            if (value.isEmpty()) {
-                finishReading();
+            const qsizetype length = valueOf(*reply).size();
+            if (length == 0) {
+                if (std::optional<PastedText> read = pieces->finish())
+                    finishReading(std::move(*read));
+                else
+                    stop(PastedText::Stop::tooLarge);
                 return;
             }
-            if (reader.bytesRead() + value.size() > pasteSizeLimit) {
+            received += length;
+            if (received > pasteSizeLimit || !pieces->add(std::move(reply))) {
                 stop(PastedText::Stop::tooLarge);
                 return;
             }
-            reader.add(value);
             patience.start();
         }
     }
@@ -128,7 +233,7 @@ private:
     // The whole property, deleted as it is read: deleting asks an owner that
     // sends in pieces for the next one, which it puts up while this one is
     // read.
-    ReplyPtr<xcb_get_property_reply_t> take()
+    PropertyReply take()
     {
         return {xcb_get_property_reply(own,
                                        xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
@@ -137,15 +242,8 @@ private:
                 &std::free};
     }
 
-    static QByteArrayView valueOf(const xcb_get_property_reply_t &reply)
+    void finishReading(PastedText pasted)
     {
-        auto &readable = const_cast<xcb_get_property_reply_t &>(reply);
-        return {static_cast<const char *>(xcb_get_property_value(&readable)), xcb_get_property_value_length(&readable)};
-    }
-
-    void finishReading()
-    {
-        PastedText pasted = reader.finish();
         // One NUL at the end ends a C string in some programs' offers, as Qt
         // reads them too.
         if (pasted.text.endsWith(QChar(0)))
@@ -167,7 +265,7 @@ private:
         finished = true;
         notifier.setEnabled(false);
         patience.stop();
-        reader = PastedTextReader();
+        pieces.reset();
         deleteLater();
         const SelectionTextDone tell = std::move(done);
         tell(std::move(result));
@@ -179,7 +277,8 @@ private:
     const xcb_atom_t incr;
     QSocketNotifier notifier;
     QTimer patience;
-    PastedTextReader reader;
+    std::unique_ptr<PieceReader> pieces;
+    qsizetype received = 0;
     SelectionTextDone done;
     bool incremental = false;
     bool finished = false;
