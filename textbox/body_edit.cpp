@@ -141,10 +141,13 @@ void BodyEdit::pasteFrom(QClipboard::Mode mode)
         heldForPaste.push_back([this, mode] { pasteFrom(mode); });
         return;
     }
-    pasteUnderWay = clipboardText(mode, this, [this](const PastedText &pasted) { pasteArrived(pasted); });
-    // The caret holds still meanwhile: the box draws nothing until the text is in.
-    if (pasteUnderWay)
+    // Text that is there at once arrives before this returns, and what it
+    // lets go may start a paste of its own.
+    if (QObject *reading = clipboardText(mode, this, [this](const PastedText &pasted) { pasteArrived(pasted); })) {
+        pasteUnderWay = reading;
+        // The caret holds still meanwhile: the box draws nothing until the text is in.
         blinkTimer.stop();
+    }
 }
 
 // Qt's own paste reads CR LF and a lone CR as one break, and leaves the
