@@ -2,9 +2,9 @@
 # A paste that another program sends in pieces of its own choosing: the text
 # comes out whole wherever a piece ends, inside a UTF-8 sequence or between
 # a CR and its LF, and what is typed while it comes follows it; a transfer
-# without end stops at the paste's bound, says so at the box and leaves the
-# body as it was; and while a paste is under way the window answers its
-# close box and signals.
+# without end stops at the paste's bound, one that stops sending after a
+# while, and either says so at the box and leaves the body as it was; and
+# while a paste is under way the window answers its close box and signals.
 source "$(dirname "$0")/harness.sh"
 : "${INCREMENTAL_OWNER:?INCREMENTAL_OWNER must name the incremental_owner helper}"
 
@@ -16,7 +16,6 @@ hex() { od -An -tx1 -v | tr -d ' \n'; }
 own_clipboard() {
     local log=$1; shift
     e2e_spawn "$log" "$INCREMENTAL_OWNER" "$@"
-    OWNER_PID=$E2E_SPAWNED
     wait_until 10 helper_owns || fail "the helper did not take the clipboard"
 }
 helper_owns() { ! offer_alive && [ "$(clipboard 2 TARGETS)" == $'TARGETS\nUTF8_STRING' ]; }
@@ -64,6 +63,15 @@ wait_until 60 left_transfer "$E2E_TMP/endless.log" || fail "the paste did not st
 wait_until 10 note_shown '^1 GiB を超えるため貼り付けを中止しました$' || fail "no note of the stopped paste"
 (( $(kib "$ZORVIK_PID" VmHWM) < 1536 << 10 )) || fail "the window grew to $(kib "$ZORVIK_PID" VmHWM) kB"
 (( $(kib "$ZORVIK_PID" VmRSS) < 256 << 10 )) || fail "the window keeps $(kib "$ZORVIK_PID" VmRSS) kB after the stop"
+make_tag_gives "<FONT>kept</FONT>"
+
+# An owner that stops sending: the paste stops once it has sent nothing for
+# 5 s, and says so.
+own_clipboard "$E2E_TMP/stalled.log" pieces 8000 6162
+click_control "$MAIN" $BODY_EDIT
+xdotool key --clearmodifiers End ctrl+v
+wait_until 20 note_shown '^応答がないため貼り付けを中止しました$' || fail "no note of the stalled paste"
+wait_until 10 left_transfer "$E2E_TMP/stalled.log" || fail "the stalled paste was not left"
 make_tag_gives "<FONT>kept</FONT>"
 close_main_expecting_exit_0
 
