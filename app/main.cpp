@@ -38,7 +38,8 @@ bool prepareDisplay()
 {
     using zorvik::ui::PlatformChoice;
     const PlatformChoice choice = zorvik::ui::preparePlatform();
-    if (choice != PlatformChoice::NoDisplay && choice != PlatformChoice::WaylandMissing)
+    if (choice != PlatformChoice::NoDisplay && choice != PlatformChoice::WaylandMissing
+        && choice != PlatformChoice::WaylandUnreachable)
         return true;
     std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::noPlatformMessage(choice).c_str());
     return false;
