@@ -1,5 +1,6 @@
 #include "textbox/body_edit.h"
 
+#include "desktop/clipboard.h"
 #include "desktop/x11_selection.h"
 #include "textbox/body_edit_accessible.h"
 #include "textbox/body_keys.h"
@@ -212,7 +213,7 @@ void BodyEdit::selectAll()
 void BodyEdit::copy()
 {
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+        putOnClipboard(selectedText().toUtf8());
 }
 
 void BodyEdit::cut()
