@@ -135,6 +135,7 @@ int main()
     std::printf("SESSION_MANAGER=%s\n", address);
     std::fflush(stdout);
     std::free(address);
+    const int listenerCount = count;
     count = int(local.size());
 
     bool loggingOut = false, died = false;
@@ -171,10 +172,15 @@ int main()
             SmsDie(client);
         }
     }
-    if (!closed) {
+    if (closed)
+        std::printf("closed %ld\n", loggingOut ? sinceLogout() : -1L);
+    else
         std::puts("timeout");
-        return 1;
-    }
-    std::printf("closed %ld\n", loggingOut ? sinceLogout() : -1L);
-    return 0;
+    std::fflush(stdout);
+    if (client)
+        SmsCleanUp(client);
+    if (clientConnection)
+        IceCloseConnection(clientConnection);
+    IceFreeListenObjs(int(listenerCount), listeners);
+    return closed ? 0 : 1;
 }

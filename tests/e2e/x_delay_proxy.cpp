@@ -155,14 +155,6 @@ int main(int argc, char *argv[])
             timeout = int(std::max<long long>(
                 0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
         ::poll(entries.data(), entries.size(), timeout);
-        if (entries[0].revents & POLLIN) {
-            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            const int upstream = client >= 0 ? connectTo(server) : -1;
-            if (upstream >= 0)
-                links.push_back({{client, upstream, {}}, {upstream, client, {}}});
-            else if (client >= 0)
-                ::close(client);
-        }
         std::size_t entry = 1;
         for (Link &link : links) {
             for (Flow *flow : {&link.up, &link.down}) {
@@ -182,6 +174,14 @@ int main(int argc, char *argv[])
             }
             return over;
         });
+        if (entries[0].revents & POLLIN) {
+            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            const int upstream = client >= 0 ? connectTo(server) : -1;
+            if (upstream >= 0)
+                links.push_back({{client, upstream, {}}, {upstream, client, {}}});
+            else if (client >= 0)
+                ::close(client);
+        }
     }
     ::unlink(socketPath.c_str());
     ::unlink(lock.c_str());
