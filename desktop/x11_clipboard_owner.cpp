@@ -27,6 +27,12 @@ constexpr auto readerPatience = seconds(30);
 constexpr std::uint32_t pairLimit = 1024;
 constexpr std::size_t transferLimit = 16384;
 constexpr qsizetype latin1PieceLimit = qsizetype(1) << 20;
+// A reader takes a text of a few megabytes fastest in one property, and a
+// larger one in pieces of about 1 MiB (measured from 64 KiB to 16 MiB, xclip
+// reading): a larger piece costs the server and the reader copies that
+// smaller ones overlap.
+constexpr qsizetype wholeLimit = qsizetype(4) << 20;
+constexpr qsizetype pieceLimit = qsizetype(1) << 20;
 // A server that does not answer a change of a property in this time is not
 // waited for.
 constexpr auto serverPatience = seconds(30);
@@ -149,7 +155,9 @@ ClipboardOwner::ClipboardOwner(xcb_connection_t *connection) : x(connection), at
     }
     // The header of a property change, with the longer length field of a
     // big request, is 7 units.
-    piece = (qsizetype(xcb_get_maximum_request_length(x)) - 7) * 4;
+    const qsizetype longest = (qsizetype(xcb_get_maximum_request_length(x)) - 7) * 4;
+    whole = std::min(wholeLimit, longest);
+    piece = std::min(pieceLimit, longest);
     const xcb_query_extension_reply_t *fixes = xcb_get_extension_data(x, &xcb_xfixes_id);
     if (fixes && fixes->present) {
         const auto version = owned(xcb_xfixes_query_version_reply(x, xcb_xfixes_query_version(x, 1, 0), nullptr));
@@ -391,7 +399,7 @@ xcb_atom_t ClipboardOwner::answerMultiple(xcb_window_t requestor, xcb_atom_t pro
 void ClipboardOwner::sendText(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, bool latin1)
 {
     const qsizetype size = latin1 ? latin1Size() : served.size();
-    const qsizetype limit = latin1 ? std::min(piece, latin1PieceLimit) : piece;
+    const qsizetype limit = latin1 ? std::min(piece, latin1PieceLimit) : whole;
     // A reader that asks again into the same property has given up the last.
     for (Transfer &transfer : transfers) {
         if (transfer.requestor == requestor && transfer.property == property)

@@ -1,7 +1,6 @@
 // The clipboard served by the program's own code, in plain xcb on a
 // connection of its own: the running program and its keeper serve a text
-// alike, in pieces as large as the X server takes, to any number of readers
-// at once.
+// alike, whole or in pieces, to any number of readers at once.
 #pragma once
 
 #include <QByteArray>
@@ -99,7 +98,7 @@ private:
     std::unique_ptr<Atoms> atoms;
     xcb_window_t own = XCB_NONE;
     std::uint8_t selectionEvent = 0; // XFixes' SelectionNotify; 0 without XFixes
-    qsizetype piece = 0;
+    qsizetype whole = 0, piece = 0;
     QByteArray served;
     std::optional<qsizetype> servedLatin1;
     xcb_timestamp_t stamp = XCB_CURRENT_TIME;

@@ -61,9 +61,21 @@ wait_until 10 one_keeper || fail "keepers after the close: [$(keepers)]"
 lists_refused CLIPBOARD "$(keepers)" "the keeper"
 clipboard_holds "<FONT>lists</FONT>"
 
-# STRING is Latin-1, with a mark for each UTF-16 unit beyond it.
+# STRING is Latin-1, with a mark for each UTF-16 unit beyond it; in pieces
+# too, where a piece ends between the two marks of one character.
 "$ZORVIK" --copy 'aé😀b' || fail "--copy"
 assert_eq "3c464f4e543e61e93f3f623c2f464f4e543e" "$(clipboard 5 STRING | od -An -tx1 | tr -d ' \n')" "STRING"
+printf 'é😀' >"$E2E_TMP/body"
+printf '\xe9??' >"$E2E_TMP/latin1"
+for _ in {1..19}; do
+    cat "$E2E_TMP/body" "$E2E_TMP/body" >"$E2E_TMP/body.2" && mv "$E2E_TMP/body.2" "$E2E_TMP/body"
+    cat "$E2E_TMP/latin1" "$E2E_TMP/latin1" >"$E2E_TMP/latin1.2" && mv "$E2E_TMP/latin1.2" "$E2E_TMP/latin1"
+done
+{ printf '<FONT>'; cat "$E2E_TMP/latin1"; printf '</FONT>'; } >"$E2E_TMP/latin1.want"
+"$ZORVIK" --copy <"$E2E_TMP/body" || fail "--copy of a long body"
+clipboard 10 STRING >"$E2E_TMP/latin1.got" || fail "no STRING for a long body"
+cmp -s "$E2E_TMP/latin1.want" "$E2E_TMP/latin1.got" \
+    || fail "STRING in pieces: $(cmp "$E2E_TMP/latin1.want" "$E2E_TMP/latin1.got" 2>&1)"
 
 # Another owner takes the clipboard at the keeper's own time: the keeper,
 # which the server no longer counts as the owner, goes.
