@@ -47,8 +47,9 @@ int main(int argc, char *argv[])
         std::fputs("selection_server: cannot reach the X server\n", stderr);
         return 1;
     }
-    // No piece longer than one request can carry.
-    const std::size_t longest = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 24;
+    // No piece longer than one request can carry: a property change's header
+    // takes 7 units in the longer form of a big request.
+    const std::size_t longest = (std::size_t(xcb_get_maximum_request_length(c)) - 7) * 4;
     const std::size_t piece = std::min<std::size_t>(std::strtoul(argv[2], nullptr, 0), longest);
 
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
