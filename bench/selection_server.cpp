@@ -3,7 +3,9 @@
 // a file's bytes as UTF8_STRING to whoever asks, in one property when they
 // fit and otherwise incrementally in pieces of PIECE bytes. Prints "ready"
 // once it owns the clipboard; ends when it loses it.
-// Usage: selection_server FILE PIECE
+// With --owner SELECTION it only prints the window that owns SELECTION (0:
+// none), which no command-line tool tells.
+// Usage: selection_server FILE PIECE | selection_server --owner SELECTION
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -37,8 +39,18 @@ struct Transfer {
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
-        std::fputs("usage: selection_server FILE PIECE\n", stderr);
+        std::fputs("usage: selection_server FILE PIECE | selection_server --owner SELECTION\n", stderr);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--owner") == 0) {
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c))
+            return 1;
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(c, argv[2])), nullptr), &std::free);
+        std::printf("%u\n", owner ? owner->owner : 0);
+        xcb_disconnect(c);
+        return 0;
     }
     std::ifstream file(argv[1], std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
