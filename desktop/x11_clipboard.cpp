@@ -147,14 +147,16 @@ ClipboardOwner::Take Service::put(QByteArray text, xcb_timestamp_t time)
     return result;
 }
 
-// The thread serves nothing while the text is written: a request that comes
-// meanwhile waits for the new text.
+// The clipboard is taken first, so that the last owner lets go while the
+// text is written; the thread serves nothing meanwhile, and a request that
+// comes waits for the new text.
 QByteArray Service::put(qsizetype bound, const std::function<qsizetype(char *)> &write, xcb_timestamp_t time)
 {
     QByteArray text;
     {
         const std::lock_guard lock(mutex);
         text = owner.releaseText();
+        owner.claim(time);
         // Memory that a reader or the program still holds is left to it, and
         // memory far larger than needed is given back.
         if (!text.isDetached() || text.capacity() < bound || text.capacity() > 2 * bound + (qsizetype(1) << 16))
@@ -162,7 +164,7 @@ QByteArray Service::put(qsizetype bound, const std::function<qsizetype(char *)> 
         else
             text.resize(bound);
         text.resize(write(text.data()));
-        owner.take(text, time);
+        owner.fill(text);
     }
     wakeUp();
     return text;

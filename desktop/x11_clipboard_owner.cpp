@@ -207,12 +207,20 @@ xcb_timestamp_t ClipboardOwner::serverTime()
 
 ClipboardOwner::Take ClipboardOwner::take(QByteArray text, xcb_timestamp_t time, xcb_window_t from)
 {
+    const Take taken = claim(time, from);
+    fill(std::move(text));
+    return taken;
+}
+
+ClipboardOwner::Take ClipboardOwner::claim(xcb_timestamp_t time, xcb_window_t from)
+{
+    served = QByteArray();
+    servedLatin1.reset();
+    holding = true;
     if (own == XCB_NONE || xcb_connection_has_error(x))
         return Take::refused;
     if (time == XCB_CURRENT_TIME)
         time = serverTime();
-    served = std::move(text);
-    servedLatin1.reset();
     stamp = time;
     if (from != XCB_NONE) {
         xcb_grab_server(x);
@@ -234,6 +242,15 @@ ClipboardOwner::Take ClipboardOwner::take(QByteArray text, xcb_timestamp_t time,
     if (!selectionEvent)
         owning = now == own;
     return (selectionEvent ? ownSets != before : owning) ? Take::taken : Take::refused;
+}
+
+void ClipboardOwner::fill(QByteArray text)
+{
+    served = std::move(text);
+    servedLatin1.reset();
+    holding = false;
+    for (const xcb_selection_request_event_t &request : std::exchange(held, {}))
+        answer(request);
 }
 
 bool ClipboardOwner::handlePending()
@@ -286,6 +303,8 @@ void ClipboardOwner::handle(const xcb_generic_event_t *event)
         const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
         if (error->error_code == XCB_WINDOW)
             endTransfersTo(error->resource_id);
+    } else if (type == XCB_SELECTION_REQUEST && holding) {
+        held.push_back(*reinterpret_cast<const xcb_selection_request_event_t *>(event));
     } else if (type == XCB_SELECTION_REQUEST) {
         answer(*reinterpret_cast<const xcb_selection_request_event_t *>(event));
     } else if (type == XCB_SELECTION_CLEAR && !sent) {

@@ -35,8 +35,8 @@ public:
     xcb_timestamp_t takenAt() const { return stamp; }
     // What it serves while it owns the clipboard.
     const QByteArray &text() const { return served; }
-    // Lets go of the text, to reuse its memory: until the next take() the
-    // owner refuses every request.
+    // Lets go of the text, to reuse its memory: until the next take() or
+    // fill() the owner refuses every request.
     QByteArray releaseText();
     // Readers still taking a text piece by piece, this one's or an older one's.
     bool busy() const { return !transfers.empty(); }
@@ -56,6 +56,11 @@ public:
     // `text`. At `from`'s own time, a copy another program stamped later wins
     // over `text` even when it asks after this.
     Take take(QByteArray text, xcb_timestamp_t time, xcb_window_t from = XCB_NONE);
+    // The same in two steps: the clipboard taken before the text is there, so
+    // that the last owner lets go at once while the text is written; a
+    // request that comes meanwhile waits for fill().
+    Take claim(xcb_timestamp_t time, xcb_window_t from = XCB_NONE);
+    void fill(QByteArray text);
 
     // Handles every event that has come; false once the connection is gone.
     bool handlePending();
@@ -103,6 +108,8 @@ private:
     std::optional<qsizetype> servedLatin1;
     xcb_timestamp_t stamp = XCB_CURRENT_TIME;
     bool owning = false;
+    bool holding = false;
+    std::vector<xcb_selection_request_event_t> held;
     unsigned ownSets = 0; // this window's takes the server has reported
     std::vector<Transfer> transfers;
     std::vector<char> scratch;
