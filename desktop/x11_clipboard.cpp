@@ -270,19 +270,11 @@ bool QtSelectionGuard::refuseMalformedMultiple(xcb_connection_t *qt, const xcb_s
         xcb_flush(qt);
         return false;
     }
-    xcb_selection_notify_event_t notify = {};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
-    char bytes[32] = {};
-    std::memcpy(bytes, &notify, sizeof notify);
-    xcb_send_event(qt, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
-    if (grabs == 0)
+    notifyRequestor(qt, request, XCB_ATOM_NONE);
+    if (grabs == 0) {
         xcb_ungrab_server(qt);
-    xcb_flush(qt);
+        xcb_flush(qt);
+    }
     return true;
 }
 

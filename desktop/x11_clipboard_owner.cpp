@@ -345,13 +345,7 @@ void ClipboardOwner::answer(const xcb_selection_request_event_t &request)
 {
     if (request.requestor == XCB_NONE)
         return;
-    xcb_selection_notify_event_t notify = {};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
+    xcb_atom_t answered = XCB_ATOM_NONE;
     // A request stamped before the clipboard became this owner's asks for
     // what another owner had.
     const bool current = request.time == XCB_CURRENT_TIME || request.time >= stamp;
@@ -359,15 +353,12 @@ void ClipboardOwner::answer(const xcb_selection_request_event_t &request)
         // A reader of the oldest kind names no property: the target is its name.
         const xcb_atom_t property = request.property != XCB_ATOM_NONE ? request.property : request.target;
         if (request.target == atoms->multiple)
-            notify.property = request.property != XCB_ATOM_NONE ? answerMultiple(request.requestor, property)
-                                                                : xcb_atom_t(XCB_ATOM_NONE);
+            answered = request.property != XCB_ATOM_NONE ? answerMultiple(request.requestor, property)
+                                                         : xcb_atom_t(XCB_ATOM_NONE);
         else if (serveTarget(request.requestor, request.target, property))
-            notify.property = property;
+            answered = property;
     }
-    char bytes[32] = {};
-    std::memcpy(bytes, &notify, sizeof notify);
-    xcb_send_event(x, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
-    xcb_flush(x);
+    notifyRequestor(x, request, answered);
 }
 
 bool ClipboardOwner::serveTarget(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
@@ -521,6 +512,22 @@ std::optional<MultiplePairs> multiplePairs(xcb_connection_t *x, xcb_window_t req
         return std::nullopt;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(list.get()));
     return MultiplePairs{{atoms, atoms + count}, list->type};
+}
+
+void notifyRequestor(xcb_connection_t *x, const xcb_selection_request_event_t &request, xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify = {};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    // An event goes out in 32 bytes.
+    char bytes[32] = {};
+    std::memcpy(bytes, &notify, sizeof notify);
+    xcb_send_event(x, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+    xcb_flush(x);
 }
 
 void waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::time_point> deadline)

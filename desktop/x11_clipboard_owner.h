@@ -126,6 +126,10 @@ struct MultiplePairs {
 };
 std::optional<MultiplePairs> multiplePairs(xcb_connection_t *x, xcb_window_t requestor, xcb_atom_t property);
 
+// Answers a selection request, with the property that holds the answer or
+// None for a refusal.
+void notifyRequestor(xcb_connection_t *x, const xcb_selection_request_event_t &request, xcb_atom_t property);
+
 // Waits, using no CPU, until the descriptor of a connection or `wake` (-1:
 // none) has something to read, or `deadline` (a reader's) has come.
 void waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::time_point> deadline);

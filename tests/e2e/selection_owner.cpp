@@ -74,6 +74,20 @@ xcb_timestamp_t serverTime(xcb_connection_t *connection, xcb_window_t window)
     return time;
 }
 
+// The next event, or null after `ms` without one; `gone` once the connection
+// has failed.
+xcb_generic_event_t *nextEvent(xcb_connection_t *connection, int ms, bool &gone)
+{
+    if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+        return event;
+    gone = xcb_connection_has_error(connection);
+    if (!gone) {
+        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
+        ::poll(&entry, 1, ms);
+    }
+    return xcb_poll_for_event(connection);
+}
+
 void sendEvent(xcb_connection_t *connection, xcb_window_t to, const void *event, std::size_t size)
 {
     char bytes[32] = {};
@@ -128,14 +142,12 @@ int serve(xcb_connection_t *connection, const std::string &text, bool stall)
             xcb_flush(connection);
             nextNoise += std::chrono::seconds(1);
         }
-        xcb_generic_event_t *event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection))
-                return 1;
-            pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-            ::poll(&entry, 1, 100);
+        bool gone = false;
+        xcb_generic_event_t *event = nextEvent(connection, 100, gone);
+        if (gone)
+            return 1;
+        if (!event)
             continue;
-        }
         const int type = event->response_type & 0x7f;
         if (type == XCB_SELECTION_CLEAR) {
             std::free(event);
@@ -181,14 +193,12 @@ std::optional<xcb_selection_notify_event_t> convert(xcb_connection_t *connection
     xcb_flush(connection);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < end) {
-        xcb_generic_event_t *event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection))
-                return std::nullopt;
-            pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-            ::poll(&entry, 1, 100);
+        bool gone = false;
+        xcb_generic_event_t *event = nextEvent(connection, 100, gone);
+        if (gone)
+            return std::nullopt;
+        if (!event)
             continue;
-        }
         std::optional<xcb_selection_notify_event_t> notify;
         if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
             notify = *reinterpret_cast<xcb_selection_notify_event_t *>(event);
@@ -255,14 +265,12 @@ int watch(xcb_connection_t *connection, xcb_atom_t selection, int seconds)
     std::fflush(stdout);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        xcb_generic_event_t *event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection))
-                return 1;
-            pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-            ::poll(&entry, 1, 100);
+        bool gone = false;
+        xcb_generic_event_t *event = nextEvent(connection, 100, gone);
+        if (gone)
+            return 1;
+        if (!event)
             continue;
-        }
         if ((event->response_type & 0x7f) == fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY) {
             std::printf("%u\n", reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event)->owner);
             std::fflush(stdout);
