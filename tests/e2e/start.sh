@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How the program starts: no display at all, a Wayland session with X11
-# compatibility, where it must run through X11, and Qt without its Wayland
-# plugin; --copy on a platform other than X11.
+# compatibility, where it must run through X11, Qt without its Wayland
+# plugin, a Wayland display without its runtime folder; --copy on a platform
+# other than X11; and how it ends when the X server goes.
 source "$(dirname "$0")/harness.sh"
 
 set +e
