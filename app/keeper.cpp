@@ -4,12 +4,13 @@
 #include "app/keeper_input.h"
 #include "desktop/clipboard.h"
 
+#include <QString>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,7 +153,7 @@ int copyToClipboard(std::span<const std::string_view> pieces)
     if (answer == keeperRefused)
         std::fputs("zorvik: could not take the clipboard: a newer copy holds it\n", stderr);
     else if (answer == keeperHasNoDisplay)
-        std::fprintf(stderr, "zorvik: could not connect to display %s\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        std::fprintf(stderr, "zorvik: could not connect to display %s\n", qUtf8Printable(qEnvironmentVariable("DISPLAY")));
     else
         std::fputs("zorvik: could not take the clipboard: the keeper ended without an answer\n", stderr);
     return 1;

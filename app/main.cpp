@@ -65,7 +65,8 @@ int copyTag(zorvik::command_line::Request request)
     const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
     const std::string qpa = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     if (display.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::noPlatformMessage(zorvik::ui::PlatformChoice::NoDisplay).c_str());
+        const std::string message = zorvik::ui::noPlatformMessage(zorvik::ui::PlatformChoice::NoDisplay);
+        std::fprintf(stderr, "zorvik: %s\n", message.c_str());
         return 1;
     }
     // The user's choice of another platform than X11 stands, although the

@@ -37,8 +37,6 @@ constexpr qsizetype pieceLimit = qsizetype(1) << 20;
 // waited for.
 constexpr auto serverPatience = seconds(30);
 
-
-
 template <class Reply>
 ReplyPtr<Reply> owned(Reply *reply)
 {
@@ -52,7 +50,7 @@ xcb_window_t selectionOwner(xcb_connection_t *x, xcb_atom_t selection)
 }
 
 // How STRING carries a UTF-8 text: Latin-1, and '?' for each UTF-16 unit of a
-// character beyond it, as Qt and the program's earlier releases served it.
+// character beyond it, as Qt serves it.
 // Whole characters only; `out` null counts. Bytes that are not UTF-8 are one
 // '?' each.
 struct Latin1Step {

@@ -224,9 +224,9 @@ std::string propertyBytes(xcb_connection_t *connection, xcb_window_t window, xcb
 int askMultiple(xcb_connection_t *connection, xcb_atom_t selection, std::uint32_t length, long count)
 {
     const xcb_window_t window = makeWindow(connection);
-    const xcb_atom_t list = intern(connection, "SELECTION_OWNER_LIST"), into = intern(connection, "SELECTION_OWNER_INTO"),
-                     utf8 = intern(connection, "UTF8_STRING"), pair = intern(connection, "ATOM_PAIR"),
-                     multiple = intern(connection, "MULTIPLE");
+    const xcb_atom_t list = intern(connection, "SELECTION_OWNER_LIST");
+    const xcb_atom_t into = intern(connection, "SELECTION_OWNER_INTO"), utf8 = intern(connection, "UTF8_STRING"),
+                     pair = intern(connection, "ATOM_PAIR"), multiple = intern(connection, "MULTIPLE");
     std::vector<xcb_atom_t> atoms;
     for (std::uint32_t i = 0; i < length; ++i)
         atoms.push_back(i % 2 == 0 ? utf8 : into);
@@ -285,12 +285,14 @@ int watch(xcb_connection_t *connection, xcb_atom_t selection, int seconds)
 int main(int argc, char *argv[])
 {
     const std::string mode = argc >= 3 ? argv[2] : "";
-    const bool known = (argc == 2) || (argc == 3 && (mode == "forge-clear" || mode == "forge-request" || mode == "stall"))
+    const bool known = (argc == 2)
+                       || (argc == 3 && (mode == "forge-clear" || mode == "forge-request" || mode == "stall"))
                        || (argc == 4 && (mode == "copy-at-owner-time" || mode == "watch"))
                        || (argc == 5 && (mode == "copy-stamped" || mode == "multiple" || mode == "convert"));
     if (!known) {
-        std::fputs("usage: selection_owner SELECTION [forge-clear | forge-request | copy-stamped TEXT DELAY_MS | stall |\n"
-                   "       copy-at-owner-time TEXT | multiple LENGTH COUNT | convert TARGET TIME | watch SECONDS]\n",
+        std::fputs("usage: selection_owner SELECTION [forge-clear | forge-request | copy-stamped TEXT DELAY_MS |\n"
+                   "       stall | copy-at-owner-time TEXT | multiple LENGTH COUNT | convert TARGET TIME |\n"
+                   "       watch SECONDS]\n",
                    stderr);
         return 2;
     }
