@@ -1,6 +1,7 @@
 #include "app/end_signals.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -26,6 +27,32 @@ void noteSignal(int)
     errno = saved;
 }
 
+// While a dialog is shown the window refuses to close, and quit() asks the
+// windows first; the program ends all the same, and the tag is handed over
+// after the event loop as after a close.
+void end(QWidget &window)
+{
+    window.close();
+    QCoreApplication::exit(0);
+}
+
+class QuitFilter final : public QObject {
+public:
+    explicit QuitFilter(QWidget &window) : QObject(&window), window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
+            return false;
+        end(window);
+        return true;
+    }
+
+private:
+    QWidget &window;
+};
+
 } // namespace
 
 void endOnSignals(QWidget &window)
@@ -39,11 +66,7 @@ void endOnSignals(QWidget &window)
         char bytes[16];
         while (::read(readEnd, bytes, sizeof bytes) > 0) {
         }
-        // While a dialog is shown the window refuses to close, and quit()
-        // asks the windows first; the program ends all the same, and the
-        // tag is handed over after the event loop as after a close.
-        window.close();
-        QCoreApplication::exit(0);
+        end(window);
     });
     for (int signal : endingSignals) {
         struct sigaction action = {}, previous = {};
@@ -54,5 +77,7 @@ void endOnSignals(QWidget &window)
             ::sigaction(signal, &action, nullptr);
     }
 }
+
+void endOnQuit(QWidget &window) { QCoreApplication::instance()->installEventFilter(new QuitFilter(window)); }
 
 } // namespace zorvik::app

@@ -1,20 +1,21 @@
 #include "app/command_line.h"
 #include "app/end_signals.h"
+#include "app/keeper.h"
 #include "app/start.h"
 #include "desktop/clipboard.h"
-#include "desktop/clipboard_keeper.h"
 #include "desktop/language.h"
 #include "desktop/program_look.h"
-#include "desktop/x11_selection.h"
 #include "windows/main_window.h"
 
 #include <QApplication>
 #include <QSessionManager>
 #include <QByteArray>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,66 +35,58 @@ void reportFatalStart(QtMsgType type, const QMessageLogContext &, const QString 
     std::_Exit(1);
 }
 
+// Every message of Qt's from then on, one line with the program's name. A
+// stream that nobody reads any more is no reason to end.
+void sayInOneLine(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    QByteArray line = "zorvik: " + message.toUtf8().replace('\n', ' ') + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.constData(), std::size_t(line.size()));
+}
+
 bool prepareDisplay()
 {
     using zorvik::ui::PlatformChoice;
     const PlatformChoice choice = zorvik::ui::preparePlatform();
-    if (choice != PlatformChoice::NoDisplay && choice != PlatformChoice::WaylandMissing)
+    if (choice != PlatformChoice::NoDisplay && choice != PlatformChoice::WaylandMissing
+        && choice != PlatformChoice::WaylandUnreachable)
         return true;
     std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::noPlatformMessage(choice).c_str());
     return false;
 }
 
-// Qt is given the program's name alone: a body such as "-reverse" is the
-// user's text, not an option of Qt's.
-int copyTag(char *programName, zorvik::command_line::Request request)
+// No toolkit at all: the keeper takes the clipboard itself, given the tag as
+// the frame around the body, so that the body is never copied into a tag.
+int copyTag(zorvik::command_line::Request request)
 {
     if (const int status = zorvik::command_line::read_body(request, stdin); status != 0)
         return status;
-    if (!prepareDisplay())
-        return 1;
-    int argc = 1;
-    char *argv[] = {programName, nullptr};
-    const QtMessageHandler previous = qInstallMessageHandler(reportFatalStart);
-    QGuiApplication app(argc, argv);
-    qInstallMessageHandler(previous);
     // A Wayland compositor gives the clipboard only to a program with a
     // focused window, and drops it when the program ends.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "zorvik: %s\n",
-                     zorvik::ui::copyNeedsX11Message(qgetenv("QT_QPA_PLATFORM").toStdString(),
-                                                     qgetenv("DISPLAY").toStdString())
-                         .c_str());
+    const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
+    const std::string qpa = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    if (display.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        const std::string message = zorvik::ui::noPlatformMessage(zorvik::ui::PlatformChoice::NoDisplay);
+        std::fprintf(stderr, "zorvik: %s\n", message.c_str());
         return 1;
     }
-    zorvik::ui::ignoreForgedSelectionClears();
-    // The tag straight into the bytes the clipboard serves, the body let go
-    // of at once: a large body is held twice at most.
-    std::string &body = request.inputs.body;
+    // The user's choice of another platform than X11 stands, although the
+    // keeper reaches the X server without Qt.
+    if (display.empty() || !(qpa.empty() || qpa.starts_with("xcb"))) {
+        std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::copyNeedsX11Message(qpa, display).c_str());
+        return 1;
+    }
     const zorvik::TagFrame frame = zorvik::tag_frame(request.inputs, request.state);
-    QByteArray tag;
-    tag.reserve(qsizetype(frame.before.size() + body.size() + frame.after.size()));
-    tag.append(frame.before.data(), qsizetype(frame.before.size()))
-        .append(body.data(), qsizetype(body.size()))
-        .append(frame.after.data(), qsizetype(frame.after.size()));
-    std::string().swap(body);
-    // Qt warns in a line of its own when another program has just taken the
-    // clipboard; the one line below says it.
-    const QtMessageHandler handler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    zorvik::ui::putOnClipboard(tag);
-    qInstallMessageHandler(handler);
-    tag.clear();
-    if (!zorvik::ui::clipboardOwnedHere()) {
-        std::fputs("zorvik: could not take the clipboard\n", stderr);
-        return 1;
-    }
-    return zorvik::ui::keepClipboardAfterExit() ? 0 : 1;
+    const std::string_view pieces[] = {frame.before, request.inputs.body, frame.after};
+    return zorvik::app::copyToClipboard(pieces);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A reader that has gone (a closed pipe, a keeper that ended) makes a
+    // write fail, which each write handles; it does not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     namespace cli = zorvik::command_line;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const cli::Parsed parsed = cli::parse(args);
@@ -107,9 +100,9 @@ int main(int argc, char *argv[])
     case cli::Action::print:
         return cli::print_tag(parsed.request, stdin, stdout);
     case cli::Action::copy:
-        return copyTag(argv[0], parsed.request);
+        return copyTag(parsed.request);
     case cli::Action::serve_clipboard:
-        return zorvik::ui::serveClipboard();
+        return zorvik::app::serveClipboard();
     case cli::Action::start_window:
         break;
     }
@@ -117,18 +110,19 @@ int main(int argc, char *argv[])
     if (!prepareDisplay())
         return 1;
 
-    const QtMessageHandler previous = qInstallMessageHandler(reportFatalStart);
+    qInstallMessageHandler(reportFatalStart);
     QApplication app(argc, argv);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(sayInOneLine);
 
     zorvik::ui::useProgramLook();
     zorvik::ui::useJapaneseForQtTexts();
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 
-    zorvik::ui::ignoreForgedSelectionClears();
+    zorvik::ui::watchClipboard();
     zorvik::ui::MainWindow window;
     zorvik::app::endOnSignals(window);
+    zorvik::app::endOnQuit(window);
 #ifndef QT_NO_SESSIONMANAGER
     // Nothing lasts from one run to the next, so a desktop session has nothing
     // to restore; its restart would come back as "-session ID", which the
@@ -139,6 +133,6 @@ int main(int argc, char *argv[])
 #endif
     window.show();
     const int status = app.exec();
-    zorvik::ui::keepClipboardAfterExit();
+    zorvik::app::keepClipboard();
     return status;
 }

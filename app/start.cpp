@@ -46,6 +46,16 @@ PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, st
     return PlatformChoice::AsIs;
 }
 
+bool waylandLacksRuntimeDir(std::string_view qpa, std::string_view display, std::string_view waylandDisplay,
+                            std::string_view runtimeDir)
+{
+    // Qt tries Wayland first when told to, and by itself where a Wayland
+    // display is named and no X11 one.
+    const bool wayland = choosesWayland(qpa) || (qpa.empty() && display.empty() && !waylandDisplay.empty());
+    const std::string_view name = waylandDisplay.empty() ? "wayland-0" : waylandDisplay;
+    return wayland && !name.starts_with('/') && !runtimeDir.starts_with('/');
+}
+
 PlatformChoice preparePlatform()
 {
     const QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
@@ -56,6 +66,10 @@ PlatformChoice preparePlatform()
                                                  session.toStdString(), waylandPluginInstalled());
     if (choice == PlatformChoice::UseX11)
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (choice == PlatformChoice::AsIs
+        && waylandLacksRuntimeDir(qpa.toStdString(), display.toStdString(), wayland.toStdString(),
+                                  qgetenv("XDG_RUNTIME_DIR").toStdString()))
+        return PlatformChoice::WaylandUnreachable;
     return choice;
 }
 
@@ -64,6 +78,8 @@ std::string noPlatformMessage(PlatformChoice choice)
     if (choice == PlatformChoice::WaylandMissing)
         return "Qt's Wayland platform plugin is not installed: install the package qt6-wayland, "
                "or start the program with an X11 display (DISPLAY)";
+    if (choice == PlatformChoice::WaylandUnreachable)
+        return "cannot reach the Wayland display: XDG_RUNTIME_DIR is not set";
     return "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 

@@ -11,6 +11,7 @@ enum class PlatformChoice {
     UseX11,          // a Wayland session with X11 compatibility: positions work only there
     NoDisplay,       // nothing to show a window on
     WaylandMissing,  // Wayland alone, and Qt's Wayland plugin is not installed
+    WaylandUnreachable, // Wayland alone, named inside a runtime folder that is not set
 };
 
 // From the environment: QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY and
@@ -19,6 +20,13 @@ enum class PlatformChoice {
 // falls back to X11 where there is an X11 display.
 PlatformChoice choosePlatform(std::string_view qpa, std::string_view display, std::string_view waylandDisplay,
                               std::string_view sessionType, bool waylandInstalled);
+
+// Whether Qt's Wayland platform, once chosen (`qpa` as the choice leaves it),
+// would have no socket to try: a display named inside a runtime folder
+// (XDG_RUNTIME_DIR) that is not set. The Wayland library would say so on a
+// line of its own, before Qt says anything.
+bool waylandLacksRuntimeDir(std::string_view qpa, std::string_view display, std::string_view waylandDisplay,
+                            std::string_view runtimeDir);
 
 // Reads the environment and Qt's plugin folders, applies the choice before
 // Qt starts, and tells what it chose (UseX11 where it went to X11).

@@ -3,7 +3,9 @@
 // a file's bytes as UTF8_STRING to whoever asks, in one property when they
 // fit and otherwise incrementally in pieces of PIECE bytes. Prints "ready"
 // once it owns the clipboard; ends when it loses it.
-// Usage: selection_server FILE PIECE
+// With --owner SELECTION it only prints the window that owns SELECTION (0:
+// none), which no command-line tool tells.
+// Usage: selection_server FILE PIECE | selection_server --owner SELECTION
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -37,8 +39,18 @@ struct Transfer {
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
-        std::fputs("usage: selection_server FILE PIECE\n", stderr);
+        std::fputs("usage: selection_server FILE PIECE | selection_server --owner SELECTION\n", stderr);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--owner") == 0) {
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c))
+            return 1;
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(c, argv[2])), nullptr), &std::free);
+        std::printf("%u\n", owner ? owner->owner : 0);
+        xcb_disconnect(c);
+        return 0;
     }
     std::ifstream file(argv[1], std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -47,8 +59,9 @@ int main(int argc, char *argv[])
         std::fputs("selection_server: cannot reach the X server\n", stderr);
         return 1;
     }
-    // No piece longer than one request can carry.
-    const std::size_t longest = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 24;
+    // No piece longer than one request can carry: a property change's header
+    // takes 7 units in the longer form of a big request.
+    const std::size_t longest = (std::size_t(xcb_get_maximum_request_length(c)) - 7) * 4;
     const std::size_t piece = std::min<std::size_t>(std::strtoul(argv[2], nullptr, 0), longest);
 
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

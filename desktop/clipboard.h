@@ -1,10 +1,13 @@
-// The system clipboard.
+// The system clipboard. On X11 the program serves it itself, from a thread
+// of its own: it answers at once whatever the program is doing, Qt's own
+// waits for the clipboard included.
 #pragma once
 
 #include "desktop/pasted_text.h"
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -15,12 +18,37 @@ class QObject;
 namespace zorvik::ui {
 
 // Replaces whatever the clipboard held with `utf8`, as plain text only: the
-// clipboard serves these bytes to every reader as they are, with no
-// conversion per request.
+// clipboard serves these bytes to every reader as they are, sharing them, with
+// no conversion per request but for Latin-1 (STRING).
 void putOnClipboard(const QByteArray &utf8);
+
+// The same for a text that `write` writes from the pointer it is given on (at
+// most `bound` bytes), returning how many it wrote: straight into the memory
+// the clipboard serves from, which the next text reuses once nothing else
+// holds it. Returns the text, sharing those bytes.
+QByteArray putOnClipboard(qsizetype bound, const std::function<qsizetype(char *)> &write);
 
 // The bytes this program's own owner serves on the clipboard now; nullopt when it serves none.
 std::optional<QByteArray> clipboardServedHere();
+
+// At the start, with the application object: a copy made through Qt (in a
+// field, by Ctrl+C) is served by the program's own owner from then on, and no
+// request that Qt's own clipboard code would mishandle reaches it.
+void watchClipboard();
+
+// What the program still serves on the clipboard as it ends, for its keeper:
+// the window of its owner, the time it took the clipboard at, the text.
+struct ServedClipboard {
+    quint32 window = 0;
+    quint32 time = 0;
+    QByteArray text;
+};
+std::optional<ServedClipboard> clipboardToKeep();
+
+// At the end, once the keeper has taken the clipboard over: the program's own
+// owner stops, and Qt lets go of the primary selection, so that nothing waits
+// for a clipboard manager as the application object goes.
+void stopServingClipboard();
 
 // What the clipboard, or the primary selection, offers as text, as a paste
 // takes it, read with the event loop running meanwhile: `done` gets it once,

@@ -7,10 +7,14 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 
 namespace zorvik::ui::x11 {
 
@@ -42,6 +46,25 @@ inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return *found;
 }
 
+// The window that owns a selection now; none when the selection has no owner.
+inline xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
+{
+    const xcb_atom_t selectionAtom = atom(connection, selection);
+    if (selectionAtom == XCB_ATOM_NONE)
+        return XCB_NONE;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr),
+        &std::free);
+    return owner ? owner->owner : XCB_NONE;
+}
+
+// Whether a window was made on this connection.
+inline bool madeHere(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 // What a native event filter is given, as the X11 event `Event` when it is
 // one of type `type`; null for anything else. The top bit of an event's type
 // only marks one that another client sent.
@@ -54,23 +77,24 @@ const Event *eventOfType(const QByteArray &eventType, void *message, std::uint8_
     return (event->response_type & 0x7F) == type ? static_cast<const Event *>(message) : nullptr;
 }
 
-// The window that owns `selection` now; none when no one does.
-inline xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
+// The next event of a connection read here alone, or null once `deadline`
+// has passed without one.
+inline xcb_generic_event_t *nextEvent(xcb_connection_t *connection, std::chrono::steady_clock::time_point deadline)
 {
-    const xcb_atom_t selectionAtom = atom(connection, selection);
-    if (selectionAtom == XCB_ATOM_NONE)
-        return XCB_NONE;
-    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr),
-        &std::free);
-    return owner ? owner->owner : XCB_NONE;
-}
-
-// Whether `window` is one of `connection`'s own.
-inline bool madeHere(xcb_connection_t *connection, xcb_window_t window)
-{
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+    for (;;) {
+        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+            return event;
+        if (xcb_connection_has_error(connection))
+            return nullptr;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return nullptr;
+        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
+        const int result = ::poll(&entry, 1, int(std::min<decltype(left)>(left, 60000)));
+        if (result < 0 && errno != EINTR)
+            return nullptr;
+    }
 }
 
 } // namespace zorvik::ui::x11

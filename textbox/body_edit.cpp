@@ -196,7 +196,7 @@ void BodyEdit::selectAll()
 void BodyEdit::copy()
 {
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+        putOnClipboard(selectedText().toUtf8());
 }
 
 void BodyEdit::cut()

@@ -48,12 +48,42 @@ private Q_SLOTS:
         QCOMPARE(int(choosePlatform(utf8(qpa), utf8(display), utf8(wayland), utf8(session), waylandInstalled)), choice);
     }
 
+    void findsAWaylandDisplayWithoutItsRuntimeFolder_data()
+    {
+        QTest::addColumn<QString>("qpa");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("lacks");
+        QTest::newRow("Wayland with its folder") << "" << "" << "wayland-0" << "/run/user/1000" << false;
+        QTest::newRow("Wayland without its folder") << "" << "" << "wayland-0" << "" << true;
+        QTest::newRow("a folder named relatively is none") << "" << "" << "wayland-0" << "run" << true;
+        QTest::newRow("a display named by its path needs none") << "" << "" << "/run/w/wayland-1" << "" << false;
+        QTest::newRow("Wayland chosen by the user") << "wayland" << ":0" << "" << "" << true;
+        QTest::newRow("X11 as chosen for a Wayland session") << "xcb" << ":0" << "wayland-0" << "" << false;
+        QTest::newRow("X11 alone") << "" << ":0" << "" << "" << false;
+    }
+
+    void findsAWaylandDisplayWithoutItsRuntimeFolder()
+    {
+        QFETCH(QString, qpa);
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(QString, runtime);
+        QFETCH(bool, lacks);
+        QCOMPARE(zorvik::ui::waylandLacksRuntimeDir(qpa.toStdString(), display.toStdString(), wayland.toStdString(),
+                                                    runtime.toStdString()),
+                 lacks);
+    }
+
     // What stands in the way is named: the package, or QT_QPA_PLATFORM.
     void theMessagesNameWhatToChange()
     {
         using zorvik::ui::copyNeedsX11Message;
         QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::WaylandMissing).find("qt6-wayland") != std::string::npos);
         QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::NoDisplay).find("DISPLAY") != std::string::npos);
+        QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::WaylandUnreachable).find("XDG_RUNTIME_DIR")
+                != std::string::npos);
         QVERIFY(copyNeedsX11Message("wayland", ":0").find("QT_QPA_PLATFORM=wayland") != std::string::npos);
         QCOMPARE(copyNeedsX11Message("", ""), std::string("--copy needs an X11 display (DISPLAY)"));
         QCOMPARE(copyNeedsX11Message("wayland", ""), std::string("--copy needs an X11 display (DISPLAY)"));
@@ -76,6 +106,7 @@ private Q_SLOTS:
         // The user's own choice stays, where Qt can serve it (the package
         // qt6-wayland is installed here).
         qputenv("QT_QPA_PLATFORM", "wayland");
+        qputenv("XDG_RUNTIME_DIR", "/run/user/1000");
         QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::AsIs));
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
 

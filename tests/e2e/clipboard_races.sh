@@ -19,18 +19,23 @@ keeper_count_is() { [ "$(keepers | wc -l)" -eq "$1" ]; }
 # protocol's own targets again.
 targets_once() { [ -z "$(clipboard 5 TARGETS | sort | uniq -d)" ]; }
 
-# Several --copy at once: those that could not take the clipboard say so in
-# one line with status 1, and the clipboard holds the tag of one that could,
-# served by its one keeper.
+# Ten --copy at once: each that had the clipboard, if only until a newer one
+# came, exits 0, and only those (the server's own account of its owners
+# counts them); the others say so in one line with status 1. The clipboard
+# holds the tag of one that had it, served by its one keeper.
+copies=10
 row copies && for round in $(seq "$rounds"); do
+    e2e_spawn "$E2E_TMP/watch.log" "$SELECTION_OWNER" CLIPBOARD watch 120
+    watcher=$E2E_SPAWNED
+    wait_until 10 grep -qx watching "$E2E_TMP/watch.log" || fail "round $round: the watcher did not start"
     pids=()
-    for n in 1 2 3 4; do
+    for n in $(seq "$copies"); do
         "$ZORVIK" --copy "c$round.$n" 2>"$E2E_TMP/copy.$n.err" &
         pids+=($!)
     done
     succeeded=()
     said=
-    for n in 1 2 3 4; do
+    for n in $(seq "$copies"); do
         status=0
         timeout 60 tail --pid="${pids[n - 1]}" -f /dev/null || fail "--copy $n of round $round did not end"
         wait "${pids[n - 1]}" || status=$?
@@ -47,6 +52,13 @@ row copies && for round in $(seq "$rounds"); do
     printf '%s\n' "${succeeded[@]}" | grep -qxF -- "$got" \
         || fail "round $round: the clipboard holds [$got], none of [${succeeded[*]}] after$said"
     targets_once || fail "round $round: targets twice: $(clipboard 5 TARGETS | tr '\n' ' ')"
+    owner=$("$SELECTION_OWNER" CLIPBOARD)
+    watched_to_end() { [ "$(tail -n1 "$E2E_TMP/watch.log")" == "$owner" ]; }
+    wait_until 10 watched_to_end || fail "round $round: the watcher did not see the last owner"
+    kill "$watcher"
+    # The first line is the owner before the round.
+    owners=$(sed 1d "$E2E_TMP/watch.log" | grep -cvx -e watching -e 0)
+    assert_eq "$owners" "${#succeeded[@]}" "round $round: copies that exited 0 against owners the server had, after$said"
 done
 
 # launch_with_tag TEXT: the program running with TEXT's tag on the clipboard.

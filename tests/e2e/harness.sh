@@ -33,6 +33,14 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-e2e.XXXXXX")
 : >"$E2E_TMP/pids"
 source "$(dirname "${BASH_SOURCE[0]}")/../private_home.sh"
 private_home "$E2E_TMP"
+# Under the sanitizers (E2E_SANITIZED), every process of the program (its
+# keepers too, which nobody waits for) writes what it finds into a folder of
+# the scenario's, and any report fails the scenario.
+if [ -n "${E2E_SANITIZED:-}" ]; then
+    mkdir -p "$E2E_TMP/sanitizer"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$E2E_TMP/sanitizer/asan"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$E2E_TMP/sanitizer/ubsan"
+fi
 
 # Everything the harness starts runs in a session of its own, so that ending
 # its process group also ends whatever it spawned in turn.
@@ -51,6 +59,11 @@ e2e_cleanup() {
     wait_until 5 e2e_all_ended || true
     for pid in "${E2E_PIDS[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    if [ -n "${E2E_SANITIZED:-}" ] && [ -n "$(ls -A "$E2E_TMP/sanitizer" 2>/dev/null)" ]; then
+        echo "FAIL: the sanitizers reported:" >&2
+        cat "$E2E_TMP"/sanitizer/* >&2
+        status=1
+    fi
     rm -rf "$E2E_TMP"
     exit "$status"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How the program starts: no display at all, a Wayland session with X11
-# compatibility, where it must run through X11, and Qt without its Wayland
-# plugin; --copy on a platform other than X11.
+# compatibility, where it must run through X11, Qt without its Wayland
+# plugin, a Wayland display without its runtime folder; --copy on a platform
+# other than X11; and how it ends when the X server goes.
 source "$(dirname "$0")/harness.sh"
 
 set +e
@@ -10,6 +11,16 @@ status=$?
 set -e
 assert_eq 1 "$status" "exit status without a display"
 assert_eq 1 "$(printf '%s\n' "$message" | wc -l)" "lines on standard error"
+[[ "$message" == zorvik:* ]] || fail "unexpected message: $message"
+
+# A Wayland display with no runtime folder to find it in: one line too.
+set +e
+message=$(env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-zorvik-absent \
+    timeout 20 "$ZORVIK" 2>&1 >/dev/null)
+status=$?
+set -e
+assert_eq 1 "$status" "exit status without a Wayland runtime folder"
+assert_eq 1 "$(printf '%s\n' "$message" | wc -l)" "lines on standard error without a Wayland runtime folder"
 [[ "$message" == zorvik:* ]] || fail "unexpected message: $message"
 
 e2e_start_desktop
@@ -59,4 +70,12 @@ assert_eq 1 "$status" "exit status of --copy off X11"
 [[ "$message" == *QT_QPA_PLATFORM=offscreen* ]] || fail "--copy off X11 said: $message"
 
 close_main_expecting_exit_0
-echo "start: no display, Wayland through X11 or without its plugin, --copy off X11, and a clean close passed"
+
+# The X server gone while the window runs: each line the program leaves says
+# who speaks.
+e2e_launch
+kill "${E2E_PIDS[0]}"
+wait_until 20 program_ended || fail "the program outlived the X server"
+[ -s "$E2E_TMP/zorvik.log" ] || fail "nothing said when the X server went"
+grep -v '^zorvik: ' "$E2E_TMP/zorvik.log" && fail "lines without the program's name"
+echo "start: no display, Wayland through X11 or without its plugin or its folder, --copy off X11, a clean close and the X server's end passed"
