@@ -175,6 +175,14 @@ void BodyEdit::pasteArrived(const PastedText &pasted)
     }
 }
 
+void BodyEdit::afterPaste(std::function<void()> step)
+{
+    if (pasteUnderWay)
+        heldForPaste.push_back(std::move(step));
+    else
+        step();
+}
+
 // Keys and the input method's text, kept until the paste is in.
 bool BodyEdit::holdForPaste(QEvent *event)
 {

@@ -82,6 +82,11 @@ public Q_SLOTS:
     void copy();
     void cut();
     void paste();
+    // Runs `step` once the text of a paste under way is in and what was held
+    // for it has run, at once when none is: a step that reads the body, such
+    // as making the tag, then sees the paste, as after a paste that took no
+    // time.
+    void afterPaste(std::function<void()> step);
     void undo();
     void redo();
 

@@ -126,9 +126,11 @@ void MainWindow::createControls()
     showBodyEdge();
 
     connect(colorButton, &QPushButton::clicked, this, &MainWindow::chooseColor);
-    connect(makeTagButton, &QPushButton::clicked, this, &MainWindow::makeTag);
+    // Both read or change the body: a paste under way comes first, as the
+    // user gave it first.
+    connect(makeTagButton, &QPushButton::clicked, this, [this] { bodyEdit->afterPaste([this] { makeTag(); }); });
     connect(motionButton, &QPushButton::clicked, this, &MainWindow::chooseMotion);
-    connect(resetButton, &QPushButton::clicked, this, &MainWindow::reset);
+    connect(resetButton, &QPushButton::clicked, this, [this] { bodyEdit->afterPaste([this] { reset(); }); });
 }
 
 // The style draws the box's frame a shade off the window's colour, which a
@@ -307,20 +309,17 @@ TagFrame MainWindow::currentFrame() const
     return tag_frame(inputs, tag);
 }
 
-// One pass into a buffer of the largest size the tag could take: the pages
-// past what is written are never touched, and the shrink at the end gives
-// them back without a copy. The buffer is a fresh one, since the clipboard
-// may still share the last.
+// One pass straight into the bytes the clipboard serves, sized for the
+// largest the tag could take: the pages past what is written are never
+// touched. The last tag is let go of first, so that its memory, already in
+// place, is reused where no reader still holds it.
 void MainWindow::makeTag()
 {
     const TagFrame frame = currentFrame();
     const std::vector<std::u16string_view> body = bodyEdit->bodyPieces();
-    QByteArray bytes;
-    bytes.resize(qsizetype(tag_utf8_bound(frame, std::size_t(bodyEdit->model().size()))));
-    bytes.resize(write_tag_utf8(frame, body, bytes.data()) - bytes.constData());
-    bytes.squeeze();
-    lastTagBytes = std::move(bytes);
-    putOnClipboard(lastTagBytes);
+    lastTagBytes = QByteArray();
+    lastTagBytes = putOnClipboard(qsizetype(tag_utf8_bound(frame, std::size_t(bodyEdit->model().size()))),
+                                  [&frame, &body](char *out) { return write_tag_utf8(frame, body, out) - out; });
 }
 
 void MainWindow::reset()
