@@ -5,6 +5,7 @@
 #include "desktop/clipboard.h"
 #include "desktop/language.h"
 #include "desktop/program_look.h"
+#include "windows/accessibility_factory.h"
 #include "windows/main_window.h"
 
 #include <QApplication>
@@ -115,6 +116,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(sayInOneLine);
 
     zorvik::ui::useProgramLook();
+    zorvik::ui::installAccessibilityFactory();
     zorvik::ui::useJapaneseForQtTexts();
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));

@@ -6,6 +6,7 @@
 
 #include "app/start.h"
 #include "desktop/program_look.h"
+#include "windows/accessibility_factory.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -69,8 +70,10 @@ template <typename MakeWindow> int runToFirstFrame(int argc, char *argv[], Look 
         return 1;
     }
     QApplication app(argc, argv);
-    if (look == Look::Program)
+    if (look == Look::Program) {
         zorvik::ui::useProgramLook();
+        zorvik::ui::installAccessibilityFactory();
+    }
     QApplication::setApplicationName(QStringLiteral("zorvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvik.Zorvik"));
 

@@ -1,7 +1,6 @@
 #include "textbox/body_edit.h"
 
 #include "desktop/clipboard.h"
-#include "textbox/body_edit_accessible.h"
 #include "textbox/body_keys.h"
 #include "textbox/paste_note.h"
 
@@ -84,7 +83,6 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
 
 BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this), layout(editing.text())
 {
-    installBodyEditAccessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);

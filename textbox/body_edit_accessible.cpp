@@ -227,24 +227,15 @@ public:
     }
 };
 
-QAccessibleInterface *bodyEditFactory(const QString &, QObject *object)
+} // namespace
+
+QAccessibleInterface *accessibleBodyEdit(const QString &, QObject *object)
 {
     if (auto *edit = qobject_cast<BodyEdit *>(object))
         return new BodyEditAccessible(edit);
     if (auto *note = qobject_cast<PasteNote *>(object))
         return new PasteNoteAccessible(note);
     return nullptr;
-}
-
-} // namespace
-
-void installBodyEditAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(bodyEditFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 } // namespace zorvik::ui

@@ -228,7 +228,17 @@ public:
     }
 };
 
-QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
+// Qt makes and keeps a description as soon as a widget reports a change,
+// such as its name being set: one made before is made afresh.
+void describeAfresh(QWidget *widget)
+{
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+} // namespace
+
+QAccessibleInterface *accessibleWithRoleOrCutOff(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -245,16 +255,6 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     }
     return nullptr;
 }
-
-// Qt makes and keeps a description as soon as a widget reports a change,
-// such as its name being set: one made before is made afresh.
-void describeAfresh(QWidget *widget)
-{
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-}
-
-} // namespace
 
 void hideIfCutOff(const QWidget *control, QAccessible::State &state)
 {
@@ -281,22 +281,14 @@ void announce(QWidget *window, const QString &message)
     notice->show();
 }
 
-void installAccessibleFactory()
-{
-    static const bool installed = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(installed);
-}
-
 void setAccessibleRole(QWidget *window, QAccessible::Role role)
 {
-    installAccessibleFactory();
     window->setProperty(accessibleRoleProperty, int(role));
     describeAfresh(window);
 }
 
 void reportHiddenWhileCutOff(std::initializer_list<QWidget *> controls)
 {
-    installAccessibleFactory();
     for (QWidget *control : controls) {
         control->setProperty(cutOffProperty, true);
         describeAfresh(control);

@@ -28,7 +28,8 @@ void hideIfCutOff(const QWidget *control, QAccessible::State &state);
 // `window`'s that shows it. Qt 6.4 has no announcement of its own.
 void announce(QWidget *window, const QString &message);
 
-// The factory behind both, installed once.
-void installAccessibleFactory();
+// The descriptions behind setAccessibleRole and reportHiddenWhileCutOff, for
+// the program's one accessibility factory; null for any other object.
+QAccessibleInterface *accessibleWithRoleOrCutOff(const QString &className, QObject *object);
 
 } // namespace zorvik::ui

@@ -63,7 +63,9 @@ private:
     PictureBox *box() const { return static_cast<PictureBox *>(widget()); }
 };
 
-QAccessibleInterface *describe(const QString &className, QObject *object)
+} // namespace
+
+QAccessibleInterface *accessiblePictureBox(const QString &className, QObject *object)
 {
     auto *box = qobject_cast<PictureBox *>(object);
     if (!box || className != QLatin1String(object->metaObject()->className()))
@@ -71,19 +73,8 @@ QAccessibleInterface *describe(const QString &className, QObject *object)
     return new PictureBoxAccessible(box);
 }
 
-// Asked before the windows' own factory, which Qt asks after it as it was
-// installed first.
-void installPictureBoxDescription()
-{
-    static const bool installed = (installAccessibleFactory(), QAccessible::installFactory(describe), true);
-    Q_UNUSED(installed);
-}
-
-} // namespace
-
 PictureBox::PictureBox(Border border, QWidget *parent) : QFrame(parent)
 {
-    installPictureBoxDescription();
     if (border == Border::Flat)
         setFrameStyle(QFrame::Box | QFrame::Plain);
     else

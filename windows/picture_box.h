@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFrame>
 
+class QAccessibleInterface;
+
 namespace zorvik::ui {
 
 // A box filled with one colour, used for swatches and previews. It takes the
@@ -36,5 +38,9 @@ private:
     bool pressable = false;
     bool pressed = false;
 };
+
+// A picture box's description, for the program's one accessibility factory;
+// null for any other object.
+QAccessibleInterface *accessiblePictureBox(const QString &className, QObject *object);
 
 } // namespace zorvik::ui

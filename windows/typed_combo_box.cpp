@@ -75,7 +75,9 @@ private:
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
 };
 
-QAccessibleInterface *describe(const QString &className, QObject *object)
+} // namespace
+
+QAccessibleInterface *accessibleTypedComboBox(const QString &className, QObject *object)
 {
     auto *box = qobject_cast<TypedComboBox *>(object);
     if (!box || className != QLatin1String(object->metaObject()->className()))
@@ -83,12 +85,8 @@ QAccessibleInterface *describe(const QString &className, QObject *object)
     return new TypedComboBoxAccessible(box);
 }
 
-} // namespace
-
 TypedComboBox::TypedComboBox(const QStringList &items, QWidget *parent) : QComboBox(parent)
 {
-    static const bool described = (QAccessible::installFactory(describe), true);
-    Q_UNUSED(described);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QAccessibleInterface;
+
 namespace zorvik::ui {
 
 // An editable combo box that keeps typed text exactly as typed: nothing is
@@ -17,5 +19,9 @@ public:
 };
 
 QComboBox *typedComboBox(const QStringList &items, QWidget *parent);
+
+// A typed combo box's description, for the program's one accessibility
+// factory; null for any other object.
+QAccessibleInterface *accessibleTypedComboBox(const QString &className, QObject *object);
 
 } // namespace zorvik::ui

@@ -24,7 +24,11 @@ class CommandLineWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        ui::installAccessibilityFactory();
+    }
 
     void printGivesTheWindowsTag_data();
     void printGivesTheWindowsTag();

@@ -74,6 +74,7 @@ void record(QAccessibleEvent *event)
 
 void BodyAccessibilityTest::initTestCase()
 {
+    installAccessibilityFactory();
     QWidget probe;
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));

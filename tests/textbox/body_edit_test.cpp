@@ -56,6 +56,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         ui::useProgramLook();
+        ui::installAccessibilityFactory();
         QVERIFY(ui::useJapaneseForQtTexts());
     }
 

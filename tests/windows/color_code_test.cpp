@@ -52,7 +52,11 @@ class ColorCodeTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { useProgramLook(); }
+    void initTestCase()
+    {
+        useProgramLook();
+        installAccessibilityFactory();
+    }
     void aCodeSetsTheMixerAsSliderMovesDo_data();
     void aCodeSetsTheMixerAsSliderMovesDo();
     void threeDigitsWaitForReturnSinceTheyMayStartSix();

@@ -30,7 +30,11 @@ class ColorDialogTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        ui::installAccessibilityFactory();
+    }
 
     // The dialog on its own.
     void aNewDialogIsAHiddenToolWindowWithOnlyACloseBox();

@@ -71,6 +71,7 @@ Q_DECLARE_METATYPE(Dialog)
 void DialogCyclesTest::initTestCase()
 {
     ui::useProgramLook();
+    ui::installAccessibilityFactory();
     forward = qInstallMessageHandler(dropPlatformNotes);
 }
 

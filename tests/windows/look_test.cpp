@@ -48,7 +48,11 @@ class LookTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        ui::installAccessibilityFactory();
+    }
 
     void designedFacesAreFoundByAnyOfTheirNames();
     void everyCaptionShowsWhole_data();

@@ -36,7 +36,11 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        ui::installAccessibilityFactory();
+    }
 
     void startsAtTheBottomLeftWithItsPlaceholders();
     void everyControlStandsAsTheTableSays_data();

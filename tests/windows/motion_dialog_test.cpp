@@ -337,7 +337,11 @@ class MotionDialogTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        ui::installAccessibilityFactory();
+    }
 
     // The dialog alone.
     void createdHiddenAsAToolWindowWithItsControls();

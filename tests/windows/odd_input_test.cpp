@@ -18,7 +18,11 @@ class OddInputTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ui::useProgramLook(); }
+    void initTestCase()
+    {
+        ui::useProgramLook();
+        ui::installAccessibilityFactory();
+    }
 
     void clipboardHoldsTheAssembledText_data();
     void clipboardHoldsTheAssembledText();

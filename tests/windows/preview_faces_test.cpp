@@ -39,6 +39,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         useProgramLook();
+        installAccessibilityFactory();
         QVERIFY2(qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QStringLiteral("preview_faces.conf")),
                  "run with its own fontconfig configuration");
     }

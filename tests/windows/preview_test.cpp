@@ -127,7 +127,11 @@ class PreviewTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { useProgramLook(); }
+    void initTestCase()
+    {
+        useProgramLook();
+        installAccessibilityFactory();
+    }
 
     void glyphsTakeTheTagsColour_data();
     void glyphsTakeTheTagsColour();

@@ -5,6 +5,7 @@
 #include "desktop/fonts.h"
 #include "desktop/program_look.h"
 #include "textbox/body_edit.h"
+#include "windows/accessibility_factory.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"
 #include "windows/main_window.h"
