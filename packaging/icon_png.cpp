@@ -1,6 +1,6 @@
 // Writes the program's icon as a PNG at build time, from the same drawing the
 // window uses, so that the installed icon never drifts from it.
-#include "desktop/icon.h"
+#include "windows/icon.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

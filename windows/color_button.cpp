@@ -1,6 +1,6 @@
 #include "windows/color_button.h"
 
-#include "desktop/color_names.h"
+#include "windows/color_names.h"
 #include "windows/focus_ring.h"
 #include "windows/qt_colors.h"
 

@@ -1,10 +1,10 @@
 #include "windows/color_dialog.h"
 
 #include "core/color.h"
-#include "desktop/color_names.h"
 #include "desktop/fonts.h"
 #include "desktop/twips.h"
 #include "windows/accessibility.h"
+#include "windows/color_names.h"
 #include "windows/color_picker.h"
 #include "windows/component_slider.h"
 #include "windows/control_table.h"

@@ -4,7 +4,6 @@
 #include "core/placement.h"
 #include "desktop/clipboard.h"
 #include "desktop/fonts.h"
-#include "desktop/icon.h"
 #include "desktop/twips.h"
 #include "desktop/window_geometry.h"
 #include "textbox/body_edit.h"
@@ -13,6 +12,7 @@
 #include "windows/color_button.h"
 #include "windows/control_table.h"
 #include "windows/face_box.h"
+#include "windows/icon.h"
 #include "windows/qt_colors.h"
 #include "windows/typed_combo_box.h"
 

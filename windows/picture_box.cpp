@@ -1,7 +1,7 @@
 #include "windows/picture_box.h"
 
-#include "desktop/color_names.h"
 #include "windows/accessibility.h"
+#include "windows/color_names.h"
 #include "windows/focus_ring.h"
 
 #include <QAccessibleWidget>

@@ -3,12 +3,12 @@
 // every control, swatches that can be pressed by a screen reader.
 #include "window_test_support.h"
 
-#include "desktop/color_names.h"
 #include "desktop/language.h"
 #include "desktop/twips.h"
 #include "textbox/body_edit.h"
 #include "windows/color_button.h"
 #include "windows/color_dialog.h"
+#include "windows/color_names.h"
 #include "windows/control_table.h"
 #include "windows/main_window.h"
 #include "windows/motion_dialog.h"

@@ -5,8 +5,8 @@
 
 namespace zorvik::ui {
 
-// The program's icon at the sizes a window's title and task bar show; the
-// installed SVG serves every larger one.
+// The program's icon at the sizes a window's title and task bar show (16,
+// 32 and 48 pixels); the installed SVG and 256-pixel PNG serve larger ones.
 QIcon programIcon();
 
 // The same drawing at any size, for the installed icons.

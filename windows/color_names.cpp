@@ -1,4 +1,4 @@
-#include "desktop/color_names.h"
+#include "windows/color_names.h"
 
 #include "core/color.h"
 

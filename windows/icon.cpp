@@ -1,4 +1,4 @@
-#include "desktop/icon.h"
+#include "windows/icon.h"
 
 #include <QPainter>
 #include <QPixmap>
