@@ -32,7 +32,7 @@ void reportFatalStart(QtMsgType type, const QMessageLogContext &, const QString 
         firstStartMessage = message.section(QLatin1Char('\n'), 0, 0);
     if (type != QtFatalMsg)
         return;
-    std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::startFailureMessage(firstStartMessage.toStdString()).c_str());
+    std::fprintf(stderr, "zorvik: %s\n", zorvik::app::startFailureMessage(firstStartMessage.toStdString()).c_str());
     std::_Exit(1);
 }
 
@@ -46,12 +46,12 @@ void sayInOneLine(QtMsgType, const QMessageLogContext &, const QString &message)
 
 bool prepareDisplay()
 {
-    using zorvik::ui::PlatformChoice;
-    const PlatformChoice choice = zorvik::ui::preparePlatform();
+    using zorvik::app::PlatformChoice;
+    const PlatformChoice choice = zorvik::app::preparePlatform();
     if (choice != PlatformChoice::NoDisplay && choice != PlatformChoice::WaylandMissing
         && choice != PlatformChoice::WaylandUnreachable)
         return true;
-    std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::noPlatformMessage(choice).c_str());
+    std::fprintf(stderr, "zorvik: %s\n", zorvik::app::noPlatformMessage(choice).c_str());
     return false;
 }
 
@@ -66,14 +66,14 @@ int copyTag(zorvik::command_line::Request request)
     const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
     const std::string qpa = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     if (display.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        const std::string message = zorvik::ui::noPlatformMessage(zorvik::ui::PlatformChoice::NoDisplay);
+        const std::string message = zorvik::app::noPlatformMessage(zorvik::app::PlatformChoice::NoDisplay);
         std::fprintf(stderr, "zorvik: %s\n", message.c_str());
         return 1;
     }
     // The user's choice of another platform than X11 stands, although the
     // keeper reaches the X server without Qt.
     if (display.empty() || !(qpa.empty() || qpa.starts_with("xcb"))) {
-        std::fprintf(stderr, "zorvik: %s\n", zorvik::ui::copyNeedsX11Message(qpa, display).c_str());
+        std::fprintf(stderr, "zorvik: %s\n", zorvik::app::copyNeedsX11Message(qpa, display).c_str());
         return 1;
     }
     const zorvik::TagFrame frame = zorvik::tag_frame(request.inputs, request.state);

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-namespace zorvik::ui {
+namespace zorvik::app {
 namespace {
 
 bool choosesWayland(std::string_view qpa) { return qpa.substr(0, 7) == "wayland"; }
@@ -98,4 +98,4 @@ std::string copyNeedsX11Message(std::string_view qpa, std::string_view display)
     return "--copy needs an X11 display (DISPLAY)";
 }
 
-} // namespace zorvik::ui
+} // namespace zorvik::app

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zorvik::ui {
+namespace zorvik::app {
 
 enum class PlatformChoice {
     AsIs,            // the user chose a platform, or Qt's default fits
@@ -44,4 +44,4 @@ std::string startFailureMessage(std::string_view qtMessage);
 // (`qpa`).
 std::string copyNeedsX11Message(std::string_view qpa, std::string_view display);
 
-} // namespace zorvik::ui
+} // namespace zorvik::app

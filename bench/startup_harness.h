@@ -65,7 +65,7 @@ private:
 
 template <typename MakeWindow> int runToFirstFrame(int argc, char *argv[], Look look, MakeWindow makeWindow)
 {
-    if (!zorvik::ui::preparePlatform()) {
+    if (!zorvik::app::preparePlatform()) {
         std::fputs("no display\n", stderr);
         return 1;
     }

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-using zorvik::ui::choosePlatform;
-using zorvik::ui::PlatformChoice;
+using zorvik::app::choosePlatform;
+using zorvik::app::PlatformChoice;
 
 class start_test : public QObject {
     Q_OBJECT
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QFETCH(QString, wayland);
         QFETCH(QString, runtime);
         QFETCH(bool, lacks);
-        QCOMPARE(zorvik::ui::waylandLacksRuntimeDir(qpa.toStdString(), display.toStdString(), wayland.toStdString(),
+        QCOMPARE(zorvik::app::waylandLacksRuntimeDir(qpa.toStdString(), display.toStdString(), wayland.toStdString(),
                                                     runtime.toStdString()),
                  lacks);
     }
@@ -79,18 +79,18 @@ private Q_SLOTS:
     // What stands in the way is named: the package, or QT_QPA_PLATFORM.
     void theMessagesNameWhatToChange()
     {
-        using zorvik::ui::copyNeedsX11Message;
-        QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::WaylandMissing).find("qt6-wayland") != std::string::npos);
-        QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::NoDisplay).find("DISPLAY") != std::string::npos);
-        QVERIFY(zorvik::ui::noPlatformMessage(PlatformChoice::WaylandUnreachable).find("XDG_RUNTIME_DIR")
+        using zorvik::app::copyNeedsX11Message;
+        QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::WaylandMissing).find("qt6-wayland") != std::string::npos);
+        QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::NoDisplay).find("DISPLAY") != std::string::npos);
+        QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::WaylandUnreachable).find("XDG_RUNTIME_DIR")
                 != std::string::npos);
         QVERIFY(copyNeedsX11Message("wayland", ":0").find("QT_QPA_PLATFORM=wayland") != std::string::npos);
         QCOMPARE(copyNeedsX11Message("", ""), std::string("--copy needs an X11 display (DISPLAY)"));
         QCOMPARE(copyNeedsX11Message("wayland", ""), std::string("--copy needs an X11 display (DISPLAY)"));
         // Where Qt finds no Wayland plugin itself (a qt.conf of its own elsewhere).
-        QVERIFY(zorvik::ui::startFailureMessage("Could not find the Qt platform plugin \"wayland\" in \"\"")
+        QVERIFY(zorvik::app::startFailureMessage("Could not find the Qt platform plugin \"wayland\" in \"\"")
                     .find("qt6-wayland") != std::string::npos);
-        QCOMPARE(zorvik::ui::startFailureMessage("could not connect to display :4711"),
+        QCOMPARE(zorvik::app::startFailureMessage("could not connect to display :4711"),
                  std::string("could not connect to display :4711"));
     }
 
@@ -100,21 +100,21 @@ private Q_SLOTS:
         qputenv("DISPLAY", ":0");
         qputenv("WAYLAND_DISPLAY", "wayland-0");
         qputenv("XDG_SESSION_TYPE", "wayland");
-        QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::UseX11));
+        QCOMPARE(int(zorvik::app::preparePlatform()), int(PlatformChoice::UseX11));
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
 
         // The user's own choice stays, where Qt can serve it (the package
         // qt6-wayland is installed here).
         qputenv("QT_QPA_PLATFORM", "wayland");
         qputenv("XDG_RUNTIME_DIR", "/run/user/1000");
-        QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::AsIs));
+        QCOMPARE(int(zorvik::app::preparePlatform()), int(PlatformChoice::AsIs));
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
 
         qunsetenv("QT_QPA_PLATFORM");
         qunsetenv("DISPLAY");
         qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("XDG_SESSION_TYPE");
-        QCOMPARE(int(zorvik::ui::preparePlatform()), int(PlatformChoice::NoDisplay));
+        QCOMPARE(int(zorvik::app::preparePlatform()), int(PlatformChoice::NoDisplay));
         QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
     }
 };
