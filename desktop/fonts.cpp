@@ -28,15 +28,6 @@ void removeFoundry(QString &family)
         family.truncate(open - 1);
 }
 
-QStringList withoutFoundries(QStringList families)
-{
-    for (QString &family : families)
-        removeFoundry(family);
-    std::sort(families.begin(), families.end());
-    families.erase(std::unique(families.begin(), families.end()), families.end());
-    return families;
-}
-
 bool sameAsciiCaseless(const char *a, const char *b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -157,6 +148,15 @@ QString cachedBrowserFamily(const FaceRequest &request)
 
 } // namespace
 
+QStringList withoutFoundries(QStringList families)
+{
+    for (QString &family : families)
+        removeFoundry(family);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
+}
+
 QString browserFamily(const QString &face, bool bold, bool italic)
 {
     // Browsers take whatever fontconfig gives for its own generic names,
@@ -242,13 +242,6 @@ void sortForDisplay(QStringList &families)
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setNumericMode(true);
     std::sort(families.begin(), families.end(), collator);
-}
-
-QStringList fontNamesForDisplay(QStringList families)
-{
-    families = withoutFoundries(std::move(families));
-    sortForDisplay(families);
-    return families;
 }
 
 } // namespace zorvik::ui

@@ -10,13 +10,13 @@
 namespace zorvik::ui {
 
 // The installed families, read once (fonts do not come and go during a run):
-// each once, without Qt's foundry suffix, not yet in the order they are shown.
+// withoutFoundries of Qt's, not yet in the order they are shown.
 const QStringList &installedFamilies();
 
 // Family names as the user picks them: each once, without Qt's foundry
-// suffix, in the order of a Japanese collation.
-QStringList fontNamesForDisplay(QStringList families);
-// Into that order alone.
+// suffix ("Nimbus Sans [URW ]" is "Nimbus Sans"), in code-point order.
+QStringList withoutFoundries(QStringList families);
+// Into the order the face list shows them: a Japanese collation.
 void sortForDisplay(QStringList &families);
 
 // Those of `families` that are installed, by any of their names, in the same

@@ -121,12 +121,6 @@ void BodyEdit::clear()
     setPlainText({});
 }
 
-void BodyEdit::insertPlainText(const QString &text)
-{
-    commitPreedit();
-    replaceSelection(text);
-}
-
 void BodyEdit::replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text)
 {
     commitPreedit();

@@ -46,9 +46,6 @@ public:
     // converts it once without joining it first; valid until the next edit.
     std::vector<std::u16string_view> bodyPieces() const;
 
-    // Inserts `text` at the cursor, replacing the selection, as a paste does.
-    void insertPlainText(const QString &text);
-
     qsizetype cursorPosition() const { return editing.cursor(); }
     qsizetype anchorPosition() const { return editing.anchor(); }
     void setCursorPosition(qsizetype position, bool keepAnchor = false);

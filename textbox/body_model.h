@@ -116,8 +116,6 @@ public:
     bool isRedoAvailable() const { return !redoSteps.empty(); }
     bool undo();
     bool redo();
-    // The next typing or erasing starts a step of its own.
-    void endMerging() { merging = false; }
 
     // --- where positions stand --------------------------------------------
     qsizetype outsidePair(qsizetype position, bool forward) const;

@@ -62,20 +62,6 @@ QString BodyText::Span::toString() const
     return joined(parts, length);
 }
 
-QString BodyText::Span::mid(qsizetype from, qsizetype count) const
-{
-    QString out;
-    qsizetype at = 0;
-    for (const Piece &piece : parts) {
-        const qsizetype begin = std::max(from, at);
-        const qsizetype end = std::min(from + count, at + piece.length);
-        if (begin < end)
-            out.append(piece.view().sliced(begin - at, end - begin));
-        at += piece.length;
-    }
-    return out;
-}
-
 void BodyText::Span::append(const Span &other)
 {
     for (const Piece &piece : other.parts)

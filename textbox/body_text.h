@@ -43,7 +43,6 @@ public:
         bool isEmpty() const { return length == 0; }
         const std::vector<Piece> &pieces() const { return parts; }
         QString toString() const;
-        QString mid(qsizetype from, qsizetype count) const;
         void append(const Span &other);
         void prepend(const Span &other);
 

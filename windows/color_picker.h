@@ -22,7 +22,6 @@ public:
     // Grabs the mouse and the keyboard for `owner` until a pixel is taken or
     // the pick is cancelled.
     void start();
-    bool isPicking() const { return picking; }
 
     // The colour of the screen's pixel at a global position.
     static QColor pixelAt(QPoint global);

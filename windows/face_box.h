@@ -9,9 +9,10 @@ class QWidget;
 
 namespace zorvik::ui {
 
-// The installed faces as fontNamesForDisplay lists them, sorted only when a
-// row is first read: the Japanese collator costs start-up more than any
-// other part of the face list, and the list is rarely opened at all.
+// The installed faces (installedFamilies), put in the order they are shown
+// (sortForDisplay) only when a row is first read: the Japanese collator
+// costs start-up more than any other part of the face list, and the list is
+// rarely opened at all.
 class FaceListModel : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -78,11 +78,6 @@ PreviewWindow::PreviewWindow(AnimationClock *givenClock, QWidget *parent)
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::showTag(const TagFrame &frame, QStringView body)
-{
-    showTag(frame, body.first(std::min(body.size(), bodyShown + 1)), body.size());
-}
-
 void PreviewWindow::showTag(const TagFrame &frame, QStringView bodyStart, qsizetype bodySize)
 {
     qsizetype shown = std::min(bodyStart.size(), bodyShown);

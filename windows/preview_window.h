@@ -31,11 +31,10 @@ public:
     explicit PreviewWindow(AnimationClock *clock = nullptr, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
-    // The tag is frame.before + body + frame.after, as make_tag gives it.
-    void showTag(const TagFrame &frame, QStringView body);
-    // The same from the body's start alone (at least bodyShown + 1 units of
-    // it, where it is longer) and its length, so that a body held in pieces
-    // is never joined for the preview.
+    // The tag frame.before + body + frame.after, as make_tag gives it, from
+    // the body's start alone (at least bodyShown + 1 units of it, where it
+    // is longer) and its length, so that a body held in pieces is never
+    // joined for the preview.
     void showTag(const TagFrame &frame, QStringView start, qsizetype bodySize);
 
     PreviewCanvas *canvas() const { return drawing; }

@@ -411,7 +411,7 @@ void BodyEditTest::bodyPiecesHoldTheBody()
     box.setPlainText(units(u"日本\u2029a\u00A0😀\xD800"));
     QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&box, Qt::Key_Right);
-    box.insertPlainText(QStringLiteral("x"));
+    QTest::keyClicks(&box, QStringLiteral("x"));
     QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&box, QStringLiteral("yz"));
     QString joined;

@@ -101,6 +101,14 @@ std::string motionOf(const TagState &t)
     return m.open + m.direction + m.behaviour + m.speed + m.width + m.open_end + m.close;
 }
 
+// The installed faces, read afresh, as the face box is to show them.
+QStringList facesAsShown()
+{
+    QStringList faces = withoutFoundries(QFontDatabase::families());
+    sortForDisplay(faces);
+    return faces;
+}
+
 } // namespace
 
 void MainWindowTest::startsAtTheBottomLeftWithItsPlaceholders()
@@ -174,10 +182,11 @@ void MainWindowTest::everyControlStandsAsTheTableSays()
 
 void MainWindowTest::fontNamesAreShownOnceWithoutFoundries()
 {
-    const QStringList shown = fontNamesForDisplay(
+    QStringList shown = withoutFoundries(
         {QStringLiteral("Nimbus Sans [URW ]"), QStringLiteral("IPAPGothic"), QStringLiteral("Nimbus Sans [UKWN]"),
          utf8("ＭＳ Ｐゴシック"), QStringLiteral("C059 [urw]"), QStringLiteral("DejaVu Sans"),
          QStringLiteral("Font 10"), QStringLiteral("Font 9"), QStringLiteral("DejaVu Sans")});
+    sortForDisplay(shown);
     const QStringList expected = {QStringLiteral("C059"),       QStringLiteral("DejaVu Sans"),
                                   QStringLiteral("Font 9"),     QStringLiteral("Font 10"),
                                   // full-width letters sort with their plain ones
@@ -186,7 +195,7 @@ void MainWindowTest::fontNamesAreShownOnceWithoutFoundries()
     QCOMPARE(shown, expected);
 
     MainWindow window;
-    QCOMPARE(faceBox(window)->count(), fontNamesForDisplay(QFontDatabase::families()).size());
+    QCOMPARE(faceBox(window)->count(), facesAsShown().size());
     for (int i = 0; i < faceBox(window)->count(); ++i)
         QVERIFY2(!faceBox(window)->itemText(i).endsWith(QLatin1Char(']')), qPrintable(faceBox(window)->itemText(i)));
 }
@@ -202,7 +211,7 @@ void MainWindowTest::faceListShowsTheUsualOrderWhicheverRowIsReadFirst()
     QVERIFY(qobject_cast<FaceListModel *>(faces));
     QCOMPARE(faceBox(window)->currentIndex(), -1);
 
-    const QStringList expected = fontNamesForDisplay(QFontDatabase::families());
+    const QStringList expected = facesAsShown();
     QCOMPARE(faceBox(window)->count(), expected.size());
     QCOMPARE(faces->rowCount(), expected.size());
     QStringList shown;
@@ -390,7 +399,7 @@ void MainWindowTest::combosKeepTypedTextAsTyped()
 void MainWindowTest::fontListIsSortedAndKeepsThePlaceholder()
 {
     MainWindow window;
-    const QStringList families = fontNamesForDisplay(QFontDatabase::families());
+    const QStringList families = facesAsShown();
     QCOMPARE(faceBox(window)->count(), families.size());
     QCOMPARE(faceBox(window)->currentText(), utf8("テキストの種類"));
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};

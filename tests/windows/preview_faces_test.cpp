@@ -26,7 +26,7 @@ QImage drawn(PreviewWindow &window, const char *face)
 {
     TagInputs inputs{face, std::string(size_placeholder), Check::off, Check::off, Check::off, Check::off,
                      "iiiiWWWW あいう"};
-    window.showTag(tag_frame(inputs, {}), QString::fromStdString(inputs.body));
+    test::showTag(window, tag_frame(inputs, {}), QString::fromStdString(inputs.body));
     return window.canvas()->grab().toImage();
 }
 

@@ -74,7 +74,7 @@ public:
     }
     void show(const TagInputs &inputs, const TagState &state = {})
     {
-        window.showTag(tag_frame(inputs, state), QString::fromStdString(inputs.body));
+        test::showTag(window, tag_frame(inputs, state), QString::fromStdString(inputs.body));
     }
     // The page as drawn, without the focus ring round its edge.
     QImage image() const
@@ -428,7 +428,7 @@ void PreviewTest::aLongBodyIsReadOnlyAsFarAsItShows()
     const QString body = QString(3 * PreviewWindow::bodyShown, QLatin1Char('x'));
     TagInputs inputs = plainInputs("");
     inputs.bold = Check::on;
-    f.window.showTag(tag_frame(inputs, {}), body);
+    test::showTag(f.window, tag_frame(inputs, {}), body);
     const QString html = f.window.htmlText();
     QVERIFY(html.size() < PreviewWindow::bodyShown + 100);
     QVERIFY(html.startsWith(QStringLiteral("<FONT><B>xxx")));
@@ -457,7 +457,7 @@ void PreviewTest::aLongBodyInPiecesShowsAsTheWholeBodyWould()
     QVERIFY(preview);
 
     Fixture f;
-    f.window.showTag(tag_frame(plainInputs(""), {}), QString(pasted + QStringLiteral("z")));
+    test::showTag(f.window, tag_frame(plainInputs(""), {}), QString(pasted + QStringLiteral("z")));
     QCOMPARE(preview->htmlText(), f.window.htmlText());
     QVERIFY(!preview->htmlText().contains(QStringLiteral("😀")));
 }
@@ -469,7 +469,7 @@ void PreviewTest::aLongBodyScrollsToItsEnd()
     for (int line = 1; line <= 40; ++line)
         body += QStringLiteral("%1<BR>").arg(line);
     body += QStringLiteral("■");
-    f.window.showTag(tag_frame(plainInputs(""), {}), body);
+    test::showTag(f.window, tag_frame(plainInputs(""), {}), body);
     PreviewCanvas *canvas = f.window.canvas();
     auto *page = test::child<QScrollArea>(&f.window, "previewPage");
     QVERIFY(canvas->height() > page->viewport()->height());

@@ -29,6 +29,13 @@ inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent:
 
 inline QString utf8(const char *text) { return QString::fromUtf8(text); }
 
+// The preview shows the tag of `frame` around the whole of `body`, given as
+// the main window gives it: the body's start and its length.
+inline void showTag(ui::PreviewWindow &preview, const TagFrame &frame, QStringView body)
+{
+    preview.showTag(frame, body.first(std::min(body.size(), ui::PreviewWindow::bodyShown + 1)), body.size());
+}
+
 // A window's control by its object name. A missing or mistyped control ends
 // the test program at once, naming it.
 template <class T>
