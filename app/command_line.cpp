@@ -179,7 +179,7 @@ std::string check(const Said &said)
         return "--swatch takes a number from 0 to " + std::to_string(palette.size() - 1) + ", not "
             + quoted(*said.swatch);
     if (said.color && !read_color_code(*said.color))
-        return "--color takes six hexadecimal digits RRGGBB, not " + quoted(*said.color);
+        return "--color takes a colour code (RRGGBB, #RRGGBB or #RGB), not " + quoted(*said.color);
     // Something was said, and nothing decides where the tag goes.
     if (!said.print && !said.copy)
         return said.first_tag_argument + " needs --print or --copy";
@@ -327,7 +327,7 @@ const std::string_view help_text =
     "  --underline        下線 / underline\n"
     "  --line-break       改行 <BR> / line break\n"
     "  --swatch N         パレットの色 0〜31 / palette swatch 0 to 31\n"
-    "  --color RRGGBB     色（16進数） / colour in hexadecimal\n"
+    "  --color CODE       色のコード / colour code: RRGGBB, #RRGGBB or #RGB\n"
     "  --blink            ブリンク / blink\n"
     "  --marquee          マーキー / marquee\n"
     "  --direction TEXT   方向 ← → / direction (with --marquee)\n"
