@@ -23,8 +23,8 @@ void sortForDisplay(QStringList &families);
 // order.
 QStringList installedOnly(const QStringList &families);
 
-// A Japanese face by name, with installed gothic faces of the same widths
-// standing in for it where it is missing. Every property is set, so that the
+// A Japanese face by name, with installed Japanese gothic faces standing in
+// for it where it is missing, those of the same widths first. Every property is set, so that the
 // font a widget gets from it owes nothing to the application font.
 QFont japaneseFont(const QString &face, qreal points);
 
@@ -42,7 +42,7 @@ QString browserFamily(GenericFace generic, bool bold, bool italic);
 // for it on a page in Japanese: this one for Japanese text.
 QString browserJapaneseFallback(bool bold, bool italic);
 
-// The font the windows were laid out for. Each window sets it on itself: a
+// The font the three windows were laid out for. Each sets it on itself: a
 // platform theme or a desktop setting may replace the application font
 // while the program runs, and the fixed layout would cut captions in a wider
 // or larger one.

@@ -8,7 +8,8 @@ namespace zorvik::ui {
 
 // A check box that holds off, on or greyed. A click toggles between off and
 // on only; greyed is set by the program. In the graphical look it is drawn as
-// a push button that stays down while checked.
+// a push button that stays down while checked, and while greyed with its
+// caption dimmed.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 public:

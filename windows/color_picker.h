@@ -1,7 +1,7 @@
 // Taking a colour from anywhere on the screen: a crosshair, a click takes the
-// pixel under it, Escape cancels. The keys move the pointer a pixel at a
-// time (ten with Shift) and Return or Space take the pixel under it, so that
-// it can be done without a mouse.
+// pixel under it, Escape or a click of another button cancels. The arrow
+// keys move the pointer a pixel at a time (ten with Shift) and Return or
+// Space take the pixel under it, so that it can be done without a mouse.
 #pragma once
 
 #include <QColor>

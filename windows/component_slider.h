@@ -4,10 +4,11 @@
 
 namespace zorvik::ui {
 
-// A horizontal scroll bar for one colour component. Its keys follow the
-// platform's scroll bars (Left and Up one step down, Right and Down one step
-// up, Page Up and Page Down ten, Home and End the ends), its handle has an
-// edge that shows in any palette, and it shows its focus.
+// A horizontal scroll bar for one colour component. Left and Up move it one
+// step down, Right and Down one step up, Page Up and Page Down ten, Home and
+// End to the ends (Qt's own horizontal scroll bar steps up on Left and down
+// on Right). Its handle has an edge that shows in any palette, and it shows
+// its focus.
 class ComponentSlider : public QScrollBar {
     Q_OBJECT
 public:

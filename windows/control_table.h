@@ -29,13 +29,14 @@ void layOut(std::initializer_list<ControlRow> rows);
 
 // The layout was measured for a narrower font than the ones installed here:
 // a label whose caption is wider than the part of it that shows (up to the
-// next control stacked above it, or the window's designed width) gets a
-// horizontally condensed font, so that its text shows whole.
+// next control stacked above it, or the window's designed width) gets its
+// font condensed horizontally until its text shows whole, to 60 per cent of
+// its width at most.
 void fitLabelCaptions(QWidget *window, int clientWidthPx);
 
 // A line edit that is to show each of `texts` whole, the cursor after it:
 // where one is wider than the edit's text area, its font is condensed
-// horizontally until all fit.
+// horizontally until all fit, to 60 per cent of its width at most.
 void fitEditText(QLineEdit *edit, const QStringList &texts);
 
 // A label whose text starts at the top of its box, so that a text taller than

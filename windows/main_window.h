@@ -40,8 +40,8 @@ public:
     // bytes the clipboard serves.
     QString lastTag() const { return QString::fromUtf8(lastTagBytes); }
 
-    // The dialogs as far as they exist: none before first use and after a
-    // close with the close box.
+    // The dialogs as far as they exist: none before the first opening or
+    // Reset, and none after a close with the close box.
     ColorDialog *colorDialog() const { return ownedColorDialog.get(); }
     MotionDialog *motionDialog() const { return ownedMotionDialog.get(); }
     // The preview, once it has been opened.

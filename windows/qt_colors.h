@@ -21,9 +21,10 @@ QColor captionColorOn(const QColor &background);
 // from 1 (none) to 21 (black on white).
 qreal contrastRatio(const QColor &a, const QColor &b);
 
-// The least change of `wanted`, toward black on light grounds and toward
-// white on dark ones, that keeps the contrast of text (4.5:1) on each of
-// `grounds`.
+// `wanted` moved toward black where the grounds are light on the whole and
+// toward white where they are dark, a twentieth of the way at a time, just
+// far enough to keep the contrast of text (4.5:1) on each of `grounds`;
+// black or white itself where no step short of it does.
 QColor readableOn(const QColor &wanted, std::initializer_list<QColor> grounds);
 
 // The edge the windows draw around a box or a slider's handle: between the
