@@ -2,6 +2,22 @@
 # manager, the real program, and the clipboard read by another process.
 # Every wait polls a condition with a bound, and every command it polls has a
 # bound of its own; no sleep decides a result.
+#
+# E2E_USE_DISPLAY=:5 runs a scenario on that X server and the window manager
+# already running there (E2E_WM naming it, where it is not openbox), to
+# watch it or to try another desktop, instead of starting Xvfb and openbox;
+# its X authority is taken from XAUTHORITY or ~/.Xauthority. The screen is
+# then the display's, whatever size a scenario asks for, the scenario uses
+# that display's clipboard, and one that ends the X server itself
+# (clipboard_after_exit) fails at that step.
+#
+# A failed scenario keeps its logs: the program's, the X server's, the
+# window manager's, the sanitizers' reports and the other files it left at
+# the top of its temporary folder (but data of a mebibyte or more) are
+# copied to E2E_LOGS (ctest sets one folder a test in the build tree; by
+# default e2e-logs/SCENARIO in the working folder) before that folder is
+# removed, and the harness says where. A scenario that passes removes what
+# an earlier failure left there.
 set -euo pipefail
 
 : "${ZORVIK:?ZORVIK must name the zorvik binary}"
@@ -31,6 +47,10 @@ E2E_PIDS=()
 ZORVIK_PID=
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-e2e.XXXXXX")
 : >"$E2E_TMP/pids"
+E2E_LOGS=$(realpath -m "${E2E_LOGS:-e2e-logs/$(basename "$0" .sh)}")
+# A display of the tester's own needs the tester's X authority, which the
+# private home below leaves behind.
+e2e_xauthority=${XAUTHORITY:-$HOME/.Xauthority}
 source "$(dirname "${BASH_SOURCE[0]}")/../private_home.sh"
 private_home "$E2E_TMP"
 # Under the sanitizers (E2E_SANITIZED), every process of the program (its
@@ -64,8 +84,18 @@ e2e_cleanup() {
         cat "$E2E_TMP"/sanitizer/* >&2
         status=1
     fi
+    if (( status != 0 )); then e2e_keep_logs; else rm -rf "$E2E_LOGS"; fi
     rm -rf "$E2E_TMP"
     exit "$status"
+}
+# e2e_keep_logs [QUIET]: copies what a failed scenario leaves to read into
+# E2E_LOGS, emptied first, and says where unless QUIET.
+e2e_keep_logs() {
+    rm -rf "$E2E_LOGS" && mkdir -p "$E2E_LOGS" || return 0
+    find "$E2E_TMP" -maxdepth 1 -type f \( -name '*.log' -o -name '*.err' -o -size -1024k \) \
+        -exec cp -p {} "$E2E_LOGS/" \; 2>/dev/null || true
+    [ ! -d "$E2E_TMP/sanitizer" ] || cp -rp "$E2E_TMP/sanitizer" "$E2E_LOGS/" 2>/dev/null || true
+    [ -n "${1:-}" ] || echo "e2e: the logs of this failed scenario are in $E2E_LOGS" >&2
 }
 e2e_all_ended() {
     local pid
@@ -78,14 +108,18 @@ trap 'exit 143' TERM
 
 # A scenario killed outright runs no trap (ctest's timeout sends SIGKILL to
 # its whole process tree), so a watcher outside that tree ends the process
-# groups it had started and removes its temporary directory. A zombie counts
-# as gone: its parent may be dead too, and slow to be reaped.
+# groups it had started, keeps its logs as of a failure and removes its
+# temporary directory. A zombie counts as gone: its parent may be dead too,
+# and slow to be reaped.
 ( setsid bash -c '
     alive() { local _p _c state; read -r _p _c state _ <"/proc/$1/stat" && [ "$state" != Z ]; } 2>/dev/null
     while alive "$1"; do sleep 0.5; done
     [ -d "$2" ] || exit 0
     while read -r pid; do kill -KILL -- "-$pid" 2>/dev/null; done <"$2/pids"
-    rm -rf "$2"' e2e-watcher "$$" "$E2E_TMP" </dev/null >/dev/null 2>&1 & )
+    E2E_TMP=$2 E2E_LOGS=$3
+    '"$(declare -f e2e_keep_logs)"'
+    e2e_keep_logs quiet
+    rm -rf "$2"' e2e-watcher "$$" "$E2E_TMP" "$E2E_LOGS" </dev/null >/dev/null 2>&1 & )
 
 # e2e_spawn LOG COMMAND...: starts COMMAND in the background in a session of
 # its own, output to LOG; sets E2E_SPAWNED to its id (also its group's).
@@ -130,6 +164,13 @@ e2e_wm=${E2E_WM:-openbox}
 e2e_start_desktop() {
     local width=${1:-1280} height=${2:-800}
     local -a wm
+    if [ -n "${E2E_USE_DISPLAY:-}" ]; then
+        export DISPLAY=$E2E_USE_DISPLAY
+        E2E_DISPLAY=$DISPLAY
+        [ ! -f "$e2e_xauthority" ] || export XAUTHORITY=$e2e_xauthority
+        wait_until 5 wm_running || fail "no window manager runs on $DISPLAY (E2E_USE_DISPLAY)"
+        return 0
+    fi
     case $e2e_wm in
         openbox) wm=(openbox --sm-disable) ;;
         # xfwm4 reads its settings from xfconfd, which a bus of its own starts.
@@ -157,7 +198,10 @@ keepers() {
         [ "$( { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null)" == "zorvik --serve-clipboard " ] || continue
         # Read whole first: grep -q ending the pipe early would fail it under pipefail.
         environment=$( { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null) || continue
-        grep -qxF "DISPLAY=$E2E_DISPLAY" <<<"$environment" && echo "$pid"
+        # On a display of the tester's own, only those of a home in this
+        # scenario's folder.
+        grep -qxF "DISPLAY=$E2E_DISPLAY" <<<"$environment" && grep -q "^HOME=$E2E_TMP/" <<<"$environment" \
+            && echo "$pid"
     done
     return 0
 }
