@@ -1,7 +1,7 @@
 // One text box alone in a window that it fills, so that resizing the window
 // resizes the box: the program's body box, or a stock QPlainTextEdit beside
 // it, in the program's look and the body's font, at the body box's size.
-// bench/latency drives it from outside; on stdin it answers what the box
+// bench/boxes drives it from outside; on stdin it answers what the box
 // holds, so that each step can check it did what it names.
 // Usage: box_window zorvik|plain
 //
