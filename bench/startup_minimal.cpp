@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    return zorvik::bench::runToFirstFrame(argc, argv, zorvik::bench::Look::Qt, [] {
+    return zorvik::bench::showWindow(argc, argv, [] {
         auto window = std::make_unique<QWidget>();
         window->setWindowTitle(QStringLiteral("Zorvik"));
         window->resize(360, 47);
