@@ -5,7 +5,8 @@
 // the client that owns _NET_SUPPORTING_WM_CHECK are left alone.
 // Usage: first_frame PROGRAM [ARGS...]
 // Prints "NS KIB": nanoseconds from just before the exec to the first frame,
-// and the program's peak resident memory then, in KiB; then ends the program.
+// and the program's peak resident memory then, in KiB; then kills the program,
+// so that nothing after its first frame loads the machine.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -148,7 +149,7 @@ int main(int argc, char *argv[])
         }
     }
     const long long peak = peakKib(child);
-    kill(child, SIGTERM);
+    kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     if (frame == 0) {
