@@ -192,34 +192,64 @@ const QStringList &installedFamilies()
     return families;
 }
 
+namespace {
+
+// Whether a family is installed by that name or another of its names: the
+// database lists a font once, in the locale's language where the font has a
+// name in it ("IPA Pゴシック" for IPAPGothic in Japanese), and knows its other
+// names, as fontconfig does. A name it knows under none costs fontconfig's
+// whole substitution, a tenth of a millisecond: each name is asked once a run.
+bool isInstalled(const QString &family)
+{
+    static QHash<QString, bool> known;
+    const QString key = family.toCaseFolded();
+    auto it = known.constFind(key);
+    if (it == known.cend())
+        it = known.insert(key, installedFamilies().contains(family, Qt::CaseInsensitive)
+                                   || QFontDatabase::hasFamily(family));
+    return *it;
+}
+
+} // namespace
+
 QStringList installedOnly(const QStringList &families)
 {
     // Qt 6.4 answers a family it does not have by matching fontconfig's whole
     // fallback list against every installed family, once per style: with
     // hundreds of fonts that dominates start-up.
-    const QStringList &installed = installedFamilies();
     QStringList kept;
     for (const QString &family : families) {
-        // The list names a font once, in the locale's language where the font
-        // has a name in it ("IPA Pゴシック" for IPAPGothic in Japanese); the
-        // database knows its other names, as fontconfig does.
-        if (installed.contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family))
+        if (isInstalled(family))
             kept << family;
     }
     return kept;
 }
 
+QString firstInstalled(const QStringList &families)
+{
+    const auto found = std::find_if(families.cbegin(), families.cend(), isInstalled);
+    return found == families.cend() ? QString() : *found;
+}
+
 QFont japaneseFont(const QString &face, qreal points)
 {
     // IPA P Gothic keeps the widths of the common proportional gothic faces,
-    // so captions fit the controls they were measured for. Qt falls back to the
-    // application's font by itself; QFont::defaultFamily() would cost another
-    // full fallback search.
-    static const QStringList fallbacks =
-        installedOnly({QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                       QStringLiteral("TakaoPGothic"), QStringLiteral("Droid Sans Fallback")});
+    // so captions fit the controls they were measured for. The first stand-in
+    // installed takes the face's place where it is missing, and gives the
+    // glyphs it lacks where it is not; the others are never asked for: Qt
+    // asks fontconfig for the fallbacks of a font of two families as it loads
+    // it, and for those of a font of one only once a glyph is missing. Where
+    // none is installed Qt falls back to the application's font by itself;
+    // QFont::defaultFamily() would cost another full fallback search.
+    static const QStringList standIns = {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                                         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("TakaoPGothic"),
+                                         QStringLiteral("Droid Sans Fallback")};
+    static const QString standIn = firstInstalled(standIns);
+    QStringList families = installedOnly({face});
+    if (!standIn.isEmpty() && (families.isEmpty() || families.front().compare(standIn, Qt::CaseInsensitive) != 0))
+        families << standIn;
     QFont font;
-    font.setFamilies(installedOnly({face}) + fallbacks);
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     // Every property is the font's own, so that nothing of an application

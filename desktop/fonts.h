@@ -22,10 +22,15 @@ void sortForDisplay(QStringList &families);
 // Those of `families` that are installed, by any of their names, in the same
 // order.
 QStringList installedOnly(const QStringList &families);
+// The first of them that is installed, or an empty string: the names after
+// it are never looked up.
+QString firstInstalled(const QStringList &families);
 
-// A Japanese face by name, with installed Japanese gothic faces standing in
-// for it where it is missing, those of the same widths first. Every property is set, so that the
-// font a widget gets from it owes nothing to the application font.
+// A Japanese face by name, with the first installed of its Japanese gothic
+// stand-ins (those of the same widths first) in its place where it is
+// missing, and for the glyphs it lacks where it is not. Every property is
+// set, so that the font a widget gets from it owes nothing to the
+// application font.
 QFont japaneseFont(const QString &face, qreal points);
 
 // The face a browser on this desktop draws for a face a page names (its

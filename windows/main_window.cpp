@@ -45,12 +45,15 @@ QString motionName(MotionKind kind)
 }
 
 // The toggles' captions stand for what they do, in Century or, since that is
-// rarely installed on Linux, a serif face of the same cut.
+// rarely installed on Linux, a serif face of the same cut. Each of them has
+// the three letters, so the first installed is the only one named.
 QFont captionFont(qreal points, bool italic, bool underline)
 {
+    static const QString face = firstInstalled({QStringLiteral("Century"), QStringLiteral("Century Schoolbook"),
+                                                QStringLiteral("C059"), QStringLiteral("TeX Gyre Schola")});
     QFont font;
-    font.setFamilies(installedOnly({QStringLiteral("Century"), QStringLiteral("Century Schoolbook"),
-                                    QStringLiteral("C059"), QStringLiteral("TeX Gyre Schola")}));
+    if (!face.isEmpty())
+        font.setFamilies({face});
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(points);
     font.setBold(true);
