@@ -236,7 +236,8 @@ def find_window(pid, name, env):
     found = []
 
     def look():
-        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", name], env, text=True)
+        # --all: a window of that process and of that name, not either.
+        out = run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", name], env, text=True)
         found[:] = out.stdout.split()
         return bool(found)
     wait_for(look, 20, f"the window {name} did not appear")
