@@ -17,7 +17,8 @@ import time
 
 MiB = 1 << 20
 LIMIT_S = 90             # a step not answered by then ends that window's run
-SETTLE_S = 0.3
+SETTLE_S = 0.15
+FRAME_QUIET_S = 0.1      # the frames of a step end where the window stays undrawn this long
 
 def wait_for(predicate, seconds, what):
     deadline = time.monotonic() + seconds
@@ -193,26 +194,37 @@ class Probe:
                 return None
             return self.pings[serial][1]
 
-    def timed(self, actions, settle_s=SETTLE_S):
+    def timed(self, actions, settle_s=SETTLE_S, limit_s=LIMIT_S, first_drawing=False):
         """One step, from its input, in ms: until the window answered after
-        its longest wait until then, and until its last drawing.
+        its longest wait until then, and until its last drawing; how many
+        frames it drew from its first on, until it drew none for
+        FRAME_QUIET_S (a caret's blink comes later); and until its first
+        drawing. With FIRST_DRAWING the step lasts until that has come: a
+        paste is read while the window answers.
 
         Qt answers a ping as it reads it, possibly before it has handed on
         the input read with it: the ping right behind the input can come
         back early, so the window has answered once the next one, sent as
         that came back, is answered too. The step lasts until the window,
-        left alone for SETTLE_S, answers a ping at once."""
+        left alone for SETTLE_S, answers a ping at once and has drawn
+        nothing for FRAME_QUIET_S."""
         start, serial = self.step(actions)
-        if self.answered(serial) is None:
-            raise Failed(f"no answer within {LIMIT_S} s")
-        deadline = time.monotonic() + LIMIT_S
+        if self.answered(serial, limit_s) is None:
+            raise Failed(f"no answer within {limit_s:g} s")
+        if first_drawing:
+            with self.cond:
+                if not self.cond.wait_for(lambda: any(d >= start for d in self.damage), limit_s):
+                    raise Failed(f"nothing drawn within {limit_s:g} s")
+        deadline = time.monotonic() + limit_s
         while True:
             time.sleep(settle_s)
             sent, last = self.step("")
-            end = self.answered(last)
+            end = self.answered(last, limit_s)
             if end is None or time.monotonic() > deadline:
-                raise Failed(f"no answer within {LIMIT_S} s")
-            if end - sent < 20e6:
+                raise Failed(f"no answer within {limit_s:g} s")
+            with self.cond:
+                drawing = any(d > end - FRAME_QUIET_S * 1e9 for d in self.damage)
+            if end - sent < 20e6 and not drawing:
                 break
         with self.cond:
             pings = [(s, a) for s, a in self.pings.values() if s <= end and a >= start]
@@ -225,7 +237,15 @@ class Probe:
         # of the machine later in the settle time is none of its doing.
         done = max([answered] + [start + d for d in drawn])
         wait = max(a - max(s, start) for s, a in pings if s <= done)
-        return (answered - start) / 1e6, wait / 1e6, (max(drawn) / 1e6 if drawn else None)
+        # The probe clears the damage as each report comes, so that each of
+        # the window's frames reports once.
+        frames, last = 0, None
+        for d in sorted(drawn):
+            if last is not None and d - last > FRAME_QUIET_S * 1e9:
+                break
+            frames, last = frames + 1, d
+        return (answered - start) / 1e6, wait / 1e6, (max(drawn) / 1e6 if drawn else None), frames, \
+            (min(drawn) / 1e6 if drawn else None)
 
     def close(self):
         self.proc.terminate()
@@ -335,21 +355,16 @@ MAKE_TAG = (4530 + 427, 45 + 165)
 
 def program_paste(program, path, env):
     """Empties the box and pastes the file: seconds from the Ctrl+V to the
-    first drawing after it, once the window has settled."""
+    first drawing after it (the window answers all the while the text comes),
+    and the frames it drew."""
     server = serve(path, env)
     try:
         program.probe.timed(program.click(*BODY_BOX))
         program.probe.timed(f"key {chord('ctrl+a')};key {chord('Delete')}")
-        probe = program.probe
-        start, _ = probe.step(f"key {chord('ctrl+v')}")
-        with probe.cond:
-            if not probe.cond.wait_for(lambda: any(d >= start for d in probe.damage), LIMIT_S):
-                sys.exit("bench: the paste drew nothing")
-            drawn = min(d for d in probe.damage if d >= start)
-        probe.timed("")
+        _, _, _, frames, first = program.probe.timed(f"key {chord('ctrl+v')}", settle_s=0.5, first_drawing=True)
     finally:
         stop(server)
-    return (drawn - start) / 1e9
+    return first / 1e3, frames
 
 
 def make_tag_s(program, want, env):
