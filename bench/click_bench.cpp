@@ -130,7 +130,14 @@ void BM_select_up_after_an_edit(benchmark::State &bench)
 // fits in the caches and 16 Mi does not, so 32 Mi shows whether the growth
 // beyond that is linear.
 BENCHMARK(BM_click)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_select_up_after_an_edit)->Args({4 * kMiB, 0})->Args({4 * kMiB, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each iteration sets the line and pauses outside the timing, which Google
+// Benchmark does not count when it chooses how many to run: a fixed few.
+BENCHMARK(BM_select_up_after_an_edit)
+    ->Args({4 * kMiB, 0})
+    ->Args({4 * kMiB, 100})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_convert_body)->Arg(kMiB)->Arg(16 * kMiB)->Arg(32 * kMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
