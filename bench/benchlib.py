@@ -150,6 +150,18 @@ class Failed(Exception):
     pass
 
 
+def first_frames(damage):
+    """The frames of a step: its damage reports (the probe clears the damage
+    as each comes, so that each of the window's frames reports once) from
+    the first on, until the window stays undrawn for FRAME_QUIET_S."""
+    frames = []
+    for d in sorted(damage):
+        if frames and d - frames[-1] > FRAME_QUIET_S * 1e9:
+            break
+        frames.append(d)
+    return frames
+
+
 class Probe:
     """bench/probe on one window; its reports collected in the background."""
 
@@ -196,18 +208,18 @@ class Probe:
 
     def timed(self, actions, settle_s=SETTLE_S, limit_s=LIMIT_S, first_drawing=False):
         """One step, from its input, in ms: until the window answered after
-        its longest wait until then, and until its last drawing; how many
-        frames it drew from its first on, until it drew none for
+        its longest wait until then, and until its last frame; how many
+        frames it drew, from its first on until it drew none for
         FRAME_QUIET_S (a caret's blink comes later); and until its first
-        drawing. With FIRST_DRAWING the step lasts until that has come: a
+        frame. With FIRST_DRAWING the step lasts until that has come: a
         paste is read while the window answers.
 
         Qt answers a ping as it reads it, possibly before it has handed on
         the input read with it: the ping right behind the input can come
         back early, so the window has answered once the next one, sent as
         that came back, is answered too. The step lasts until the window,
-        left alone for SETTLE_S, answers a ping at once and has drawn
-        nothing for FRAME_QUIET_S."""
+        left alone for SETTLE_S, answers a ping at once and its frames have
+        ended."""
         start, serial = self.step(actions)
         if self.answered(serial, limit_s) is None:
             raise Failed(f"no answer within {limit_s:g} s")
@@ -223,8 +235,11 @@ class Probe:
             if end is None or time.monotonic() > deadline:
                 raise Failed(f"no answer within {limit_s:g} s")
             with self.cond:
-                drawing = any(d > end - FRAME_QUIET_S * 1e9 for d in self.damage)
-            if end - sent < 20e6 and not drawing:
+                damage = [d for d in self.damage if d >= start]
+            # Its frames have ended once the window stayed undrawn for
+            # FRAME_QUIET_S after them; a caret's blink later is none of them.
+            framing = damage and len(first_frames(damage)) == len(damage) and end - damage[-1] < FRAME_QUIET_S * 1e9
+            if end - sent < 20e6 and not framing:
                 break
         with self.cond:
             pings = [(s, a) for s, a in self.pings.values() if s <= end and a >= start]
@@ -233,19 +248,13 @@ class Probe:
             self.damage = [d for d in self.damage if d >= end]
         # The ping behind the input and the one sent as it came back.
         answered = max(a for s, a in sorted(p for p in pings if p[0] >= start)[:2])
-        # The step's own waits end once it has answered and drawn: a hitch
-        # of the machine later in the settle time is none of its doing.
-        done = max([answered] + [start + d for d in drawn])
+        frames = first_frames(drawn)
+        # The step's own waits end once it has answered and drawn its frames:
+        # a hitch of the machine later in the settle time is none of its doing.
+        done = max([answered] + [start + d for d in frames])
         wait = max(a - max(s, start) for s, a in pings if s <= done)
-        # The probe clears the damage as each report comes, so that each of
-        # the window's frames reports once.
-        frames, last = 0, None
-        for d in sorted(drawn):
-            if last is not None and d - last > FRAME_QUIET_S * 1e9:
-                break
-            frames, last = frames + 1, d
-        return (answered - start) / 1e6, wait / 1e6, (max(drawn) / 1e6 if drawn else None), frames, \
-            (min(drawn) / 1e6 if drawn else None)
+        return (answered - start) / 1e6, wait / 1e6, (frames[-1] / 1e6 if frames else None), len(frames), \
+            (frames[0] / 1e6 if frames else None)
 
     def close(self):
         self.proc.terminate()
