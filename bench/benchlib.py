@@ -19,6 +19,7 @@ MiB = 1 << 20
 LIMIT_S = 90             # a step not answered by then ends that window's run
 SETTLE_S = 0.15
 FRAME_QUIET_S = 0.1      # the frames of a step end where the window stays undrawn this long
+AT_ONCE_NS = 20e6        # a ping answered within this found the window idle
 
 def wait_for(predicate, seconds, what):
     deadline = time.monotonic() + seconds
@@ -150,13 +151,36 @@ class Failed(Exception):
     pass
 
 
-def first_frames(damage):
-    """The frames of a step: its damage reports (the probe clears the damage
-    as each comes, so that each of the window's frames reports once) from
-    the first on, until the window stays undrawn for FRAME_QUIET_S."""
+def step_frames(damage, start, pings):
+    """The frames of a step that began at START, among the times of the
+    window's damage reports (the probe clears the damage as each comes, so
+    that each frame reports once): from the first on, until the window stays
+    undrawn for FRAME_QUIET_S while it answers PINGS (sent, answered) at
+    once. A caret's blink comes after such a pause; the wait of a busy
+    window before a late frame is none."""
+    busy = sorted((s, a) for s, a in pings if a - s >= AT_ONCE_NS and a > start)
+    quiet = FRAME_QUIET_S * 1e9
+
+    def paused(since, until):
+        """Whether the window stayed idle for QUIET somewhere between."""
+        t = since
+        for sent, answered in busy:
+            if answered <= t:
+                continue
+            if sent >= until:
+                break
+            if sent - t >= quiet:
+                return True
+            t = answered
+        return until - t >= quiet
+
     frames = []
     for d in sorted(damage):
-        if frames and d - frames[-1] > FRAME_QUIET_S * 1e9:
+        if d < start:
+            continue
+        # The first frame is the step's, however late: a paste comes while
+        # the window answers.
+        if frames and paused(frames[-1], d):
             break
         frames.append(d)
     return frames
@@ -209,10 +233,9 @@ class Probe:
     def timed(self, actions, settle_s=SETTLE_S, limit_s=LIMIT_S, first_drawing=False):
         """One step, from its input, in ms: until the window answered after
         its longest wait until then, and until its last frame; how many
-        frames it drew, from its first on until it drew none for
-        FRAME_QUIET_S (a caret's blink comes later); and until its first
-        frame. With FIRST_DRAWING the step lasts until that has come: a
-        paste is read while the window answers.
+        frames it drew (step_frames); and until its first frame. With
+        FIRST_DRAWING the step lasts until that has come: a paste is read
+        while the window answers.
 
         Qt answers a ping as it reads it, possibly before it has handed on
         the input read with it: the ping right behind the input can come
@@ -236,10 +259,12 @@ class Probe:
                 raise Failed(f"no answer within {limit_s:g} s")
             with self.cond:
                 damage = [d for d in self.damage if d >= start]
+                pings = list(self.pings.values())
             # Its frames have ended once the window stayed undrawn for
-            # FRAME_QUIET_S after them; a caret's blink later is none of them.
-            framing = damage and len(first_frames(damage)) == len(damage) and end - damage[-1] < FRAME_QUIET_S * 1e9
-            if end - sent < 20e6 and not framing:
+            # FRAME_QUIET_S after them.
+            framing = damage and len(step_frames(damage, start, pings)) == len(damage) \
+                and end - damage[-1] < FRAME_QUIET_S * 1e9
+            if end - sent < AT_ONCE_NS and not framing:
                 break
         with self.cond:
             pings = [(s, a) for s, a in self.pings.values() if s <= end and a >= start]
@@ -248,7 +273,7 @@ class Probe:
             self.damage = [d for d in self.damage if d >= end]
         # The ping behind the input and the one sent as it came back.
         answered = max(a for s, a in sorted(p for p in pings if p[0] >= start)[:2])
-        frames = first_frames(drawn)
+        frames = [d - start for d in step_frames([start + d for d in drawn], start, pings)]
         # The step's own waits end once it has answered and drawn its frames:
         # a hitch of the machine later in the settle time is none of its doing.
         done = max([answered] + [start + d for d in frames])
