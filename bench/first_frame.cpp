@@ -148,6 +148,9 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    // Stopped at once, so that the memory read is the frame's, not that of
+    // what the program does next.
+    kill(child, SIGSTOP);
     const long long peak = peakKib(child);
     kill(child, SIGKILL);
     int status = 0;
