@@ -15,8 +15,11 @@ namespace zorvik::bench {
 
 template <typename MakeWindow> int showWindow(int argc, char *argv[], MakeWindow makeWindow)
 {
-    if (!zorvik::app::preparePlatform()) {
-        std::fputs("no display\n", stderr);
+    using zorvik::app::PlatformChoice;
+    const PlatformChoice choice = zorvik::app::preparePlatform();
+    if (choice == PlatformChoice::NoDisplay || choice == PlatformChoice::WaylandMissing
+        || choice == PlatformChoice::WaylandUnreachable) {
+        std::fprintf(stderr, "%s\n", zorvik::app::noPlatformMessage(choice).c_str());
         return 1;
     }
     QApplication app(argc, argv);
