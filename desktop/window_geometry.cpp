@@ -35,6 +35,30 @@ void remember(const QWidget *window, const QMargins &frame)
     frames.insert(window, frame);
 }
 
+// The frame in twips, given what the window manager states of it.
+QMargins frameFromStated(const QWidget *window, const std::optional<QMargins> &stated)
+{
+    // The window manager counts the display's pixels, which are Qt's only at
+    // a scale of 1.
+    std::optional<QMargins> margins;
+    if (stated) {
+        const qreal ratio = window->devicePixelRatio();
+        const auto toTwips = [ratio](int devicePixels) { return qRound(devicePixels * twipsPerPixel / ratio); };
+        margins = QMargins(toTwips(stated->left()), toTwips(stated->top()), toTwips(stated->right()),
+                           toTwips(stated->bottom()));
+    } else if (framesOnlyStated()) {
+        margins = QMargins();
+    } else if (const QWindow *handle = window->windowHandle()) {
+        const QMargins qt = handle->frameMargins();
+        margins = QMargins(twips(qt.left()), twips(qt.top()), twips(qt.right()), twips(qt.bottom()));
+    }
+    if (margins && !margins->isNull()) {
+        remember(window, *margins);
+        return *margins;
+    }
+    return lastFrames().value(window);
+}
+
 // Runs a window's latest geometry rules (one for each part that sets one)
 // again when its frame turns out other than the one they ran with, until
 // they have run with the frame that
@@ -60,13 +84,16 @@ public:
     {
         if (settled || !target->isVisible())
             return;
-        const QMargins now = frameTwips(target);
+        // One question to the X server for both: the check runs on every
+        // move and resize until the frame is stated.
+        const std::optional<QMargins> stated = statedFrame(target);
+        const QMargins now = frameFromStated(target, stated);
         if (now != usedFrame) {
             usedFrame = now;
             for (const Rule &rule : rules)
                 rule.apply();
         }
-        settled = statedFrame(target).has_value();
+        settled = stated.has_value();
     }
 
 protected:
@@ -105,28 +132,7 @@ FrameWatcher *watcherOf(const QWidget *window)
 
 } // namespace
 
-QMargins frameTwips(const QWidget *window)
-{
-    // The window manager counts the display's pixels, which are Qt's only at
-    // a scale of 1.
-    std::optional<QMargins> margins;
-    if (const std::optional<QMargins> stated = statedFrame(window)) {
-        const qreal ratio = window->devicePixelRatio();
-        const auto toTwips = [ratio](int devicePixels) { return qRound(devicePixels * twipsPerPixel / ratio); };
-        margins = QMargins(toTwips(stated->left()), toTwips(stated->top()), toTwips(stated->right()),
-                           toTwips(stated->bottom()));
-    } else if (framesOnlyStated()) {
-        margins = QMargins();
-    } else if (const QWindow *handle = window->windowHandle()) {
-        const QMargins qt = handle->frameMargins();
-        margins = QMargins(twips(qt.left()), twips(qt.top()), twips(qt.right()), twips(qt.bottom()));
-    }
-    if (margins && !margins->isNull()) {
-        remember(window, *margins);
-        return *margins;
-    }
-    return lastFrames().value(window);
-}
+QMargins frameTwips(const QWidget *window) { return frameFromStated(window, statedFrame(window)); }
 
 OuterGeometry outerGeometry(const QWidget *window)
 {
