@@ -1,6 +1,6 @@
 // The floor for the start-up benchmark: the same start with an empty window
 // of the main window's size, in Qt's own look.
-#include "bench/startup_harness.h"
+#include "startup_harness.h"
 #include "desktop/twips.h"
 #include "windows/main_window.h"
 

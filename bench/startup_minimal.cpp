@@ -1,7 +1,7 @@
 // The peer for the start-up benchmark: a window with the same kinds of
 // widgets as the main window (push buttons, check boxes, two editable combo
 // boxes, a text box, Japanese captions), in Qt's own look, built plainly.
-#include "bench/startup_harness.h"
+#include "startup_harness.h"
 
 #include <QCheckBox>
 #include <QComboBox>
