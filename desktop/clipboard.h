@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop/pasted_text.h"
+#include "desktop/served_clipboard.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -36,13 +37,7 @@ std::optional<QByteArray> clipboardServedHere();
 // request that Qt's own clipboard code would mishandle reaches it.
 void watchClipboard();
 
-// What the program still serves on the clipboard as it ends, for its keeper:
-// the window of its owner, the time it took the clipboard at, the text.
-struct ServedClipboard {
-    quint32 window = 0;
-    quint32 time = 0;
-    QByteArray text;
-};
+// What the program still serves on the clipboard as it ends, for its keeper.
 std::optional<ServedClipboard> clipboardToKeep();
 
 // At the end, once the keeper has taken the clipboard over: the program's own

@@ -4,7 +4,13 @@
 // so.
 #pragma once
 
-#include "desktop/clipboard.h"
+#include "desktop/served_clipboard.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
 
 namespace zorvik::ui::x11 {
 
