@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleHints>
 #include <QTextCharFormat>
 
@@ -47,6 +49,63 @@ private:
 };
 
 namespace {
+
+// Rows are counted anew as they are laid out, which moves the range a few
+// rows at a time: the bar is drawn again only where that moves its slider or
+// changes its ends.
+class RowBar final : public QScrollBar {
+public:
+    RowBar() : QScrollBar(Qt::Vertical) {}
+
+    // The range, the page and the value (unless -1) at once: the bar is not
+    // drawn for the steps between.
+    void setRows(int maximum, int page, int at)
+    {
+        holding = true;
+        setRange(0, maximum);
+        setPageStep(page);
+        setSingleStep(1);
+        if (at >= 0)
+            setValue(at);
+        holding = false;
+        if (look() != drawn)
+            update();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change != SliderOrientationChange && (holding || look() == drawn))
+            return;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        drawn = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    struct Look {
+        QRect slider;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool empty = false;
+        friend bool operator==(const Look &, const Look &) = default;
+    };
+
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum(), minimum() == maximum()};
+    }
+
+    Look drawn;
+    bool holding = false;
+};
 
 using EditKind = BodyModel::EditKind;
 
@@ -83,6 +142,7 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
 
 BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this), layout(editing.text())
 {
+    setVerticalScrollBar(new RowBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -279,7 +339,7 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
         topAt += change.insertedLength - change.removedLength;
     else if (topAt > change.from)
         topAt = change.from;
-    layout.textChanged(change.lines, change.from);
+    layout.textChanged(change.lines, change.from, change.removedLength, change.insertedLength);
     top = layout.rowOf(topAt, false);
     wantedX = -1;
     // The word or line a double or triple click chose is gone with an edit.
@@ -413,12 +473,11 @@ void BodyEdit::keepingTop(Relayout relayout)
     top = layout.rowOf(at, false);
 }
 
-// The composition changes the rows of its line only: the top row stays, or
-// the nearest that is left.
+// The composition changes the rows of its line only: the top row stays where
+// it began in the body.
 void BodyEdit::showPreedit(const QString &composed)
 {
-    layout.setPreedit(cursorPosition(), composed);
-    top = layout.existing(top);
+    keepingTop([&] { layout.setPreedit(cursorPosition(), composed); });
 }
 
 void BodyEdit::updateScrollBar()
@@ -434,16 +493,62 @@ void BodyEdit::updateScrollBar()
         }
         row = next;
     }
-    QScrollBar *bar = verticalScrollBar();
+    auto *bar = static_cast<RowBar *>(verticalScrollBar());
     const QSignalBlocker blocker(bar);
     const qint64 rows = layout.rowCount();
-    bar->setRange(0, int(std::clamp<qint64>(rows - visibleRows(), 0, INT_MAX)));
-    bar->setPageStep(visibleRows());
-    bar->setSingleStep(1);
-    if (!bar->isSliderDown())
-        bar->setValue(int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
+    bar->setRows(int(std::clamp<qint64>(rows - visibleRows(), 0, INT_MAX)), visibleRows(),
+                 bar->isSliderDown() ? -1 : int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
     shownValue = bar->value();
     layoutAheadTimer.start(0, this);
+}
+
+int BodyEdit::paintedRows() const
+{
+    // Every row that begins in the view.
+    return int((viewport()->height() - 1 - topMargin()) / layout.rowHeight()) + 1;
+}
+
+std::vector<BodyEdit::ShownRow> BodyEdit::shownRows() const
+{
+    std::vector<ShownRow> shown;
+    BodyLayout::Row row = top;
+    for (int index = 0; index < paintedRows(); ++index) {
+        const BodyLayout::Span extent = layout.span(row);
+        shown.push_back({row.line, extent.start, extent.end});
+        const BodyLayout::Row next = layout.next(row);
+        if (next == row)
+            break;
+        row = next;
+    }
+    return shown;
+}
+
+// A piece per turn of the event loop, so that a key waits for one at most:
+// what the cursor's row, the top row and the bottom one need, in that order.
+// Where that moves rows, the view is drawn again only if rows on it changed.
+void BodyEdit::layOutAhead()
+{
+    const qsizetype topAt = topPosition();
+    const std::vector<ShownRow> shown = shownRows();
+    BodyLayout::Row bottom = top;
+    for (std::size_t index = 1; index < shown.size(); ++index)
+        bottom = layout.next(bottom);
+    BodyLayout::Ahead done = BodyLayout::Ahead::Done;
+    for (const BodyLayout::Row &row : {cursorRow(), top, bottom}) {
+        done = layout.layOutAhead(row);
+        if (done != BodyLayout::Ahead::Done)
+            break;
+    }
+    if (done == BodyLayout::Ahead::Done) {
+        layoutAheadTimer.stop();
+        return;
+    }
+    if (done == BodyLayout::Ahead::Moved) {
+        top = layout.rowOf(topAt, false);
+        if (shownRows() != shown)
+            viewport()->update();
+    }
+    updateScrollBar();
 }
 
 void BodyEdit::showCursorRow()
@@ -1147,11 +1252,7 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         dropCaret = positionAt(dropPoint);
         viewport()->update();
     } else if (event->timerId() == layoutAheadTimer.timerId()) {
-        // A piece per turn of the event loop: a key waits for one at most.
-        if (layout.layOutAbove(cursorRow()) || layout.layOutAbove(top))
-            updateScrollBar();
-        else
-            layoutAheadTimer.stop();
+        layOutAhead();
     } else if (event->timerId() == tripleClickTimer.timerId()) {
         tripleClickTimer.stop();
     } else {

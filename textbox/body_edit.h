@@ -58,6 +58,8 @@ public:
     const BodyModel &model() const { return editing; }
     // The rows, as far as they are laid out.
     const BodyLayout &rows() const { return layout; }
+    // Whether rows are still laid out ahead while the box is idle.
+    bool laysOutAhead() const { return layoutAheadTimer.isActive(); }
     // An edit by assistive technology, which leaves the user's cursor and
     // selection where they were, shifted by the edit.
     void replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text);
@@ -149,6 +151,15 @@ private:
     QRect cell(qsizetype position, bool caret) const;
     BodyLayout::Row cursorRow() const;
     int visibleRows() const;
+    int paintedRows() const;
+    struct ShownRow {
+        qsizetype line;
+        qsizetype start;
+        qsizetype end;
+        friend bool operator==(const ShownRow &, const ShownRow &) = default;
+    };
+    std::vector<ShownRow> shownRows() const;
+    void layOutAhead();
     int topMargin() const;
     // The body position at the top of the view; kept through a relayout.
     qsizetype topPosition() const;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <utility>
 
 namespace zorvik::ui {
 namespace {
@@ -24,8 +26,16 @@ constexpr qsizetype directionScan = 4096;
 // there (Unicode's rules look a few characters ahead and behind).
 constexpr qsizetype breakContext = 16;
 
-// How far before its place a region may begin, at a break opportunity.
+// How far from its place a region chosen for now may begin, at a break
+// opportunity.
 constexpr qsizetype seamSearch = 256;
+
+// The last region of a line holds at least this much.
+constexpr qsizetype lastRegionMinimum = 4096;
+
+// A region whose rows reach this close to the place of the next is laid out
+// whole to find where the next begins, rather than choosing a start for now.
+constexpr qsizetype nearPlace = 2 * pieceSize;
 
 // Latin letters and digits never break between them: the common long line
 // without a break is passed over at once.
@@ -153,18 +163,21 @@ void BodyLayout::setPreedit(qsizetype position, const QString &composed)
 {
     if (composed.isEmpty() && preedit.isEmpty())
         return;
-    const auto forget = [this] {
-        if (preeditLine >= 0) {
-            wraps.erase(preeditLine);
-            recount(preeditLine);
-        }
-    };
-    forget();
-    preedit = composed;
-    preeditLine = composed.isEmpty() ? -1 : text.lineOf(position);
-    preeditOffset = composed.isEmpty() ? 0 : position - text.lineStart(preeditLine);
-    seams.clear();
-    forget();
+    // The composition goes out of its line's text and comes into it again,
+    // as an edit would.
+    if (preeditLine >= 0) {
+        const qsizetype line = std::exchange(preeditLine, -1);
+        const qsizetype at = std::exchange(preeditOffset, 0);
+        const qsizetype size = preedit.size();
+        preedit.clear();
+        lineChanged(line, at, size, 0);
+    }
+    if (!composed.isEmpty()) {
+        preedit = composed;
+        preeditLine = text.lineOf(position);
+        preeditOffset = position - text.lineStart(preeditLine);
+        lineChanged(preeditLine, preeditOffset, 0, composed.size());
+    }
 }
 
 qsizetype BodyLayout::toDisplay(qsizetype line, qsizetype offset) const
@@ -220,53 +233,6 @@ QTextOption BodyLayout::option(qsizetype line, QTextOption::WrapMode mode) const
     return option;
 }
 
-// A region begins at the last break opportunity shortly before its place,
-// or else the first shortly after it, so that the short row before it ends
-// where a row may end; where there is none, at its place, never splitting a
-// surrogate pair.
-qsizetype BodyLayout::regionStart(qsizetype line, qsizetype region) const
-{
-    if (region == 0)
-        return 0;
-    std::vector<qsizetype> &known = seams[line];
-    if (known.size() <= std::size_t(region))
-        known.resize(std::size_t(region) + 1, -1);
-    qsizetype &start = known[std::size_t(region)];
-    if (start >= 0)
-        return start;
-    const qsizetype place = region * regionSize;
-    const qsizetype length = displayLength(line);
-    start = place;
-    if (place >= length)
-        return start;
-    const qsizetype from = std::max<qsizetype>(0, place - seamSearch - breakContext);
-    const QString around = displayText(line, from, std::min(length, place + seamSearch + breakContext) - from);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, around);
-    finder.setPosition(place - from + 1);
-    const qsizetype before = finder.toPreviousBoundary();
-    finder.setPosition(place - from);
-    const qsizetype after = finder.toNextBoundary();
-    if (before > 0 && from + before > place - seamSearch) {
-        start = from + before;
-    } else if (after > 0 && from + after <= place + seamSearch && from + after < length) {
-        start = from + after;
-    } else if (around.at(place - from - 1).isHighSurrogate() && around.at(place - from).isLowSurrogate()) {
-        ++start;
-    }
-    return start;
-}
-
-qsizetype BodyLayout::regionOf(qsizetype line, qsizetype offset) const
-{
-    const qsizetype count = regionCount(line);
-    qsizetype k = std::min(offset / regionSize, count - 1);
-    if (k + 1 < count && offset >= regionStart(line, k + 1))
-        ++k;
-    else if (k > 0 && offset < regionStart(line, k))
-        --k;
-    return k;
-}
-
 // Text past a row's start that decides where the row before it breaks:
 // more than the widest row holds.
 qsizetype BodyLayout::lookahead() const
@@ -276,11 +242,10 @@ qsizetype BodyLayout::lookahead() const
 
 qsizetype BodyLayout::regionCount(qsizetype line) const
 {
+    if (const auto found = wraps.find(line); found != wraps.end())
+        return qsizetype(found->second.regions.size());
     const qsizetype length = displayLength(line);
-    qsizetype count = std::max<qsizetype>(1, (length + regionSize - 1) / regionSize);
-    if (count > 1 && regionStart(line, count - 1) >= length)
-        --count;
-    return count;
+    return std::max<qsizetype>(1, (length - lastRegionMinimum + regionSize - 1) / regionSize);
 }
 
 int BodyLayout::estimate(qsizetype characters) const
@@ -293,26 +258,26 @@ int BodyLayout::estimate(qsizetype characters) const
 int BodyLayout::estimateLine(qsizetype line) const
 {
     const qsizetype length = displayLength(line);
-    if (length <= regionSize)
-        return estimate(length);
-    const qsizetype full = length / regionSize;
-    const qint64 rows = qint64(full) * estimate(regionSize) + (length % regionSize ? estimate(length % regionSize) : 0);
+    const qsizetype count = regionCount(line);
+    const qint64 rows = qint64(count - 1) * estimate(regionSize) + estimate(length - (count - 1) * regionSize);
     return int(std::min<qint64>(rows, INT_MAX / 2));
 }
 
-qint64 BodyLayout::regionRows(qsizetype line, qsizetype k, const Region &region) const
+qint64 BodyLayout::regionRows(qsizetype line, const Wraps &lineWraps, qsizetype k) const
 {
+    const Region &region = lineWraps.regions[std::size_t(k)];
     if (region.complete)
         return qint64(region.starts.size());
-    const qsizetype end = k + 1 < regionCount(line) ? regionStart(line, k + 1) : displayLength(line);
-    return qint64(region.starts.size()) - 1 + estimate(end - regionStart(line, k) - region.starts.back());
+    const qsizetype end = std::size_t(k + 1) < lineWraps.regions.size() ? lineWraps.regions[std::size_t(k + 1)].key()
+                                                                         : displayLength(line);
+    return qint64(region.starts.size()) - 1 + estimate(end - region.key() - region.starts.back());
 }
 
 int BodyLayout::countRows(qsizetype line, const Wraps &lineWraps) const
 {
     qint64 rows = 0;
     for (std::size_t k = 0; k < lineWraps.regions.size(); ++k)
-        rows += regionRows(line, qsizetype(k), lineWraps.regions[k]);
+        rows += regionRows(line, lineWraps, qsizetype(k));
     return int(std::min<qint64>(rows, INT_MAX / 2));
 }
 
@@ -320,8 +285,13 @@ BodyLayout::Wraps &BodyLayout::wrapsOf(qsizetype line)
 {
     auto found = wraps.find(line);
     if (found == wraps.end()) {
-        found = wraps.emplace(line, Wraps{}).first;
-        found->second.regions.resize(std::size_t(regionCount(line)));
+        Wraps fresh;
+        fresh.regions.resize(std::size_t(regionCount(line)));
+        for (std::size_t k = 0; k < fresh.regions.size(); ++k)
+            fresh.regions[k].place = qsizetype(k) * regionSize;
+        fresh.regions[0].start = 0;
+        fresh.regions[0].linked = true;
+        found = wraps.emplace(line, std::move(fresh)).first;
     }
     return found->second;
 }
@@ -338,17 +308,107 @@ void BodyLayout::recount(qsizetype line)
     }
 }
 
-bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
+qsizetype BodyLayout::regionOf(qsizetype line, qsizetype offset)
 {
-    Region &region = wrapsOf(line).regions[std::size_t(regionIndex)];
+    const std::vector<Region> &regions = wrapsOf(line).regions;
+    const auto after = std::upper_bound(regions.begin() + 1, regions.end(), offset,
+                                        [](qsizetype at, const Region &region) { return at < region.key(); });
+    qsizetype k = after - regions.begin() - 1;
+    // A start not yet chosen may lie on either side of its place.
+    if (std::size_t(k + 1) < regions.size() && regions[std::size_t(k + 1)].start < 0
+        && offset + seamSearch + breakContext >= regions[std::size_t(k + 1)].place && offset >= startOf(line, k + 1))
+        ++k;
+    else if (k > 0 && regions[std::size_t(k)].start < 0 && offset < startOf(line, k))
+        --k;
+    return k;
+}
+
+// A region begins where the rows of the region before lead, once those are
+// laid out near enough to it; else, for now, at the last break opportunity
+// shortly before its place, or the first shortly after it.
+qsizetype BodyLayout::startOf(qsizetype line, qsizetype k)
+{
+    std::vector<Region> &regions = wrapsOf(line).regions;
+    Region &region = regions[std::size_t(k)];
+    if (region.start >= 0)
+        return region.start;
+    const Region &before = regions[std::size_t(k - 1)];
+    if (before.start >= 0 && before.start + before.starts.back() + nearPlace >= region.place) {
+        completeRegion(line, k - 1);
+        if (region.start >= 0)
+            return region.start;
+    }
+    return chooseStart(line, k);
+}
+
+// Where there is no break opportunity near the place, the start is the
+// place itself, never splitting a surrogate pair; either way past the rows
+// of the region before and short of the next.
+qsizetype BodyLayout::chooseStart(qsizetype line, qsizetype k)
+{
+    std::vector<Region> &regions = wrapsOf(line).regions;
+    Region &region = regions[std::size_t(k)];
+    const Region &before = regions[std::size_t(k - 1)];
+    const qsizetype place = region.place;
+    const qsizetype length = displayLength(line);
+    qsizetype start = place;
+    const qsizetype from = std::max<qsizetype>(0, place - seamSearch - breakContext);
+    const QString around = displayText(line, from, std::min(length, place + seamSearch + breakContext) - from);
+    if (place > from && place - from < around.size()) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, around);
+        finder.setPosition(place - from + 1);
+        const qsizetype previous = finder.toPreviousBoundary();
+        finder.setPosition(place - from);
+        const qsizetype next = finder.toNextBoundary();
+        if (previous > 0 && from + previous > place - seamSearch)
+            start = from + previous;
+        else if (next > 0 && from + next <= place + seamSearch && from + next < length)
+            start = from + next;
+        else if (around.at(place - from - 1).isHighSurrogate() && around.at(place - from).isLowSurrogate())
+            ++start;
+    }
+    const qsizetype low = before.start >= 0 ? before.start + before.starts.back() + 1 : 1;
+    const qsizetype high = (std::size_t(k + 1) < regions.size() ? regions[std::size_t(k + 1)].key() : length) - 1;
+    region.start = std::max(low, std::min(start, high));
+    region.linked = false;
+    return region.start;
+}
+
+// Where the row that begins at `at` ends, with the text after it.
+qsizetype BodyLayout::rowEnd(qsizetype line, qsizetype at) const
+{
+    const QString after = displayText(line, at, std::min(displayLength(line) - at, 2 * lookahead()));
+    QTextLayout layout(after, textFont, device);
+    layout.setTextOption(option(line, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout.beginLayout();
+    QTextLine row = layout.createLine();
+    row.setLineWidth(wrapWidth);
+    const qsizetype end = at + row.textLength();
+    layout.endLayout();
+    return end;
+}
+
+bool BodyLayout::extend(qsizetype line, qsizetype k)
+{
+    Wraps &lineWraps = wrapsOf(line);
+    Region &region = lineWraps.regions[std::size_t(k)];
     if (region.complete)
         return false;
-    const qsizetype base = regionStart(line, regionIndex);
-    const qsizetype length =
-        (regionIndex + 1 < regionCount(line) ? regionStart(line, regionIndex + 1) : displayLength(line)) - base;
+    const qsizetype base = startOf(line, k);
+    const std::size_t count = lineWraps.regions.size();
+    Region *const next = std::size_t(k + 1) < count ? &lineWraps.regions[std::size_t(k + 1)] : nullptr;
+    // Rows run up to the next region's start; where that is not chosen yet,
+    // up to the first row at or past its place, which then is its start.
+    const bool open = next && next->start < 0;
+    const qsizetype lineLength = displayLength(line);
+    qsizetype end = lineLength;
+    if (next)
+        end = !open ? next->start : (std::size_t(k + 2) < count ? lineWraps.regions[std::size_t(k + 2)].key() : lineLength);
+    const qsizetype length = end - base;
+    const qsizetype soft = open ? next->place - base : length;
     const qsizetype from = region.starts.back();
     const qsizetype left = length - from;
-    const qsizetype lineLeft = displayLength(line) - (base + from);
+    const qsizetype lineLeft = lineLength - (base + from);
     const qsizetype need = lookahead();
     for (qsizetype piece = pieceSize;; piece *= 2) {
         const qsizetype size = std::min(piece, left);
@@ -393,12 +453,48 @@ bool BodyLayout::extend(qsizetype line, qsizetype regionIndex)
                 found.push_back(from + start);
         }
         layout.endLayout();
-        const bool atEnd = reach == left;
+        bool atEnd = reach == left;
         // A row longer than the piece: a wider box or many marks.
         if (!atEnd && found.empty())
             continue;
+        // Where a new row begins as one laid out before did, the rest are
+        // the rows laid out before: each depends on the text after its start.
+        if (!region.earlier.empty() && !found.empty()) {
+            const std::vector<qsizetype> &earlier = region.earlier;
+            const bool met = std::any_of(found.begin(), found.end(), [&](qsizetype start) {
+                return std::binary_search(earlier.begin(), earlier.end(), start);
+            });
+            const auto beyond = std::upper_bound(earlier.begin(), earlier.end(), found.back());
+            if (met && beyond != earlier.end()) {
+                found.insert(found.end(), beyond, earlier.end());
+                atEnd = region.earlierComplete;
+            }
+            if (met)
+                region.earlier.clear();
+            else
+                region.earlier.erase(region.earlier.begin(), beyond);
+        }
+        if (open) {
+            const auto beyond = std::lower_bound(found.begin(), found.end(), soft);
+            if (beyond != found.end()) {
+                next->start = base + *beyond;
+                next->linked = true;
+                found.erase(beyond, found.end());
+                atEnd = true;
+            }
+        }
         region.starts.insert(region.starts.end(), found.begin(), found.end());
-        region.complete = atEnd;
+        if (atEnd) {
+            region.complete = true;
+            region.earlier.clear();
+            if (next && next->start < 0) {
+                // No row begins near its place: a row wider than a region.
+                chooseStart(line, k + 1);
+                std::erase_if(region.starts, [&](qsizetype start) { return start > 0 && base + start >= next->start; });
+            } else if (next && !open) {
+                next->linked = rowEnd(line, base + region.starts.back()) == next->start;
+            }
+        }
         break;
     }
     recount(line);
@@ -411,67 +507,180 @@ void BodyLayout::completeRegion(qsizetype line, qsizetype region)
     }
 }
 
-bool BodyLayout::layOutAbove(const Row &row)
+// The region before is laid out whole and leads elsewhere than `k`'s start:
+// the start moves there, and the rows after it are laid out again as far as
+// they differ from those laid out before.
+void BodyLayout::moveStart(qsizetype line, qsizetype k)
 {
-    if (row.region <= 0 || row.line >= text.lineCount() || row.region >= regionCount(row.line))
-        return false;
-    return extend(row.line, row.region - 1);
+    std::vector<Region> &regions = wrapsOf(line).regions;
+    const Region &before = regions[std::size_t(k - 1)];
+    Region &region = regions[std::size_t(k)];
+    const qsizetype last = before.start + before.starts.back();
+    const qsizetype to = rowEnd(line, last);
+    const qsizetype limit = std::size_t(k + 1) < regions.size() ? regions[std::size_t(k + 1)].key() : displayLength(line);
+    region.linked = true;
+    if (to <= last || to >= limit || to == region.start)
+        return;
+    std::vector<qsizetype> earlier;
+    for (const qsizetype start : region.starts) {
+        if (region.start + start > to)
+            earlier.push_back(region.start + start - to);
+    }
+    region.earlierComplete = region.complete;
+    region.earlier = std::move(earlier);
+    region.start = to;
+    region.starts = {0};
+    region.complete = false;
+    if (std::size_t(k + 1) < regions.size())
+        regions[std::size_t(k + 1)].linked = false;
+    recount(line);
 }
 
-void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from)
+BodyLayout::Ahead BodyLayout::layOutAhead(const Row &row)
+{
+    if (row.line < 0 || row.line >= text.lineCount())
+        return Ahead::Done;
+    const std::vector<Region> &regions = wrapsOf(row.line).regions;
+    const qsizetype own = std::clamp<qsizetype>(row.region, 0, qsizetype(regions.size()) - 1);
+    if (own > 0 && extend(row.line, own - 1))
+        return Ahead::LaidOut;
+    qsizetype k = 1;
+    while (k <= own && regions[std::size_t(k)].linked)
+        ++k;
+    if (k > own)
+        return Ahead::Done;
+    if (extend(row.line, k - 1))
+        return Ahead::LaidOut;
+    const qsizetype start = regions[std::size_t(k)].start;
+    moveStart(row.line, k);
+    return regions[std::size_t(k)].start == start ? Ahead::LaidOut : Ahead::Moved;
+}
+
+// Rows well before `keep` stay; regions that begin between it and the end
+// of what was taken out join the one before; the rows laid out after that
+// end are kept to be met again, moved by `delta`; later regions move too.
+void BodyLayout::cutAt(Wraps &lineWraps, qsizetype keep, qsizetype removedEnd, qsizetype delta)
+{
+    std::vector<Region> &regions = lineWraps.regions;
+    const auto after = std::upper_bound(regions.begin() + 1, regions.end(), keep,
+                                        [](qsizetype at, const Region &region) { return at < region.key(); });
+    const std::size_t j = std::size_t(after - regions.begin() - 1);
+    std::size_t last = j;
+    while (last + 1 < regions.size() && regions[last + 1].key() <= removedEnd)
+        ++last;
+    std::vector<qsizetype> earlier;
+    const Region &tail = regions[last];
+    if (tail.start >= 0) {
+        for (const qsizetype start : tail.starts) {
+            if (tail.start + start >= removedEnd)
+                earlier.push_back(tail.start + start + delta);
+        }
+    }
+    const bool earlierComplete = tail.complete;
+    Region &changed = regions[j];
+    changed.complete = false;
+    changed.earlier.clear();
+    if (changed.start >= 0) {
+        // The row before the change may take a character of it.
+        const auto row = std::upper_bound(changed.starts.begin(), changed.starts.end(), keep - changed.start)
+                         - changed.starts.begin() - 1;
+        changed.starts.resize(std::size_t(std::max<qsizetype>(1, row)));
+        for (const qsizetype start : earlier) {
+            if (start - changed.start > changed.starts.back())
+                changed.earlier.push_back(start - changed.start);
+        }
+        changed.earlierComplete = earlierComplete;
+    } else {
+        changed.starts = {0};
+    }
+    regions.erase(regions.begin() + qsizetype(j) + 1, regions.begin() + qsizetype(last) + 1);
+    for (std::size_t k = j + 1; k < regions.size(); ++k) {
+        if (regions[k].start >= 0)
+            regions[k].start += delta;
+        regions[k].place += delta;
+    }
+    if (j + 1 < regions.size())
+        regions[j + 1].linked = false;
+}
+
+// After a change within one line, in display offsets.
+void BodyLayout::lineChanged(qsizetype line, qsizetype from, qsizetype removed, qsizetype inserted)
+{
+    if (const auto found = wraps.find(line); found != wraps.end()) {
+        // Rows break by the text a little after them: rows are kept only
+        // well before the change.
+        const qsizetype keep = std::max<qsizetype>(0, from - lookahead() - breakContext);
+        cutAt(found->second, keep, from + removed, inserted - removed);
+        splitAfter(line, found->second, keep);
+    }
+    recount(line);
+}
+
+// A long text put in after `keep` gets regions of its own.
+void BodyLayout::splitAfter(qsizetype line, Wraps &lineWraps, qsizetype keep)
+{
+    std::vector<Region> &regions = lineWraps.regions;
+    const auto changed = std::upper_bound(regions.begin() + 1, regions.end(), keep,
+                                          [](qsizetype at, const Region &region) { return at < region.key(); })
+                         - 1;
+    const qsizetype end = changed + 1 != regions.end() ? (changed + 1)->key() : displayLength(line);
+    if (end - changed->key() <= 3 * regionSize)
+        return;
+    std::vector<Region> added;
+    for (qsizetype place = std::max(changed->key(), keep) + regionSize; place + regionSize / 2 < end;
+         place += regionSize) {
+        added.emplace_back();
+        added.back().place = place;
+    }
+    regions.insert(changed + 1, added.begin(), added.end());
+}
+
+void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from, qsizetype removed, qsizetype inserted)
 {
     // The box ends a composition before it changes the text; one left over
     // would stand at a place that may no longer exist.
-    if (preeditLine >= 0) {
-        wraps.erase(preeditLine);
-        seams.clear();
+    const qsizetype composedLine = std::exchange(preeditLine, -1);
+    if (composedLine >= 0) {
+        wraps.erase(composedLine);
         preedit.clear();
-        preeditLine = -1;
         preeditOffset = 0;
     }
     const qsizetype first = change.firstLine;
-    if (change.linesRemoved == 0 && change.linesAdded == 0) {
-        seams.erase(first);
-        const auto found = wraps.find(first);
-        if (found != wraps.end()) {
-            std::vector<Region> &regions = found->second.regions;
-            // Rows break by the text a little after them, and regions begin
-            // by the text around their place: rows are kept only well before
-            // the change, in a region whose start it cannot move.
-            const qsizetype offset = std::max<qsizetype>(
-                0, toDisplay(first, from - text.lineStart(first)) - lookahead() - breakContext - 2 * seamSearch);
-            const qsizetype count = regionCount(first);
-            regions.resize(std::size_t(count));
-            const qsizetype k = regionOf(first, offset);
-            for (std::size_t later = std::size_t(k + 1); later < regions.size(); ++later)
-                regions[later] = Region{};
-            // The row before the change may take a character of it.
-            Region &region = regions[std::size_t(k)];
-            const qsizetype relative = offset - regionStart(first, k);
-            const auto row = std::upper_bound(region.starts.begin(), region.starts.end(), relative) - region.starts.begin() - 1;
-            region.starts.resize(std::size_t(std::max<qsizetype>(1, row)));
-            region.complete = false;
-        }
-        recount(first);
-        return;
-    }
     const qsizetype last = first + change.linesRemoved;
     const qsizetype shift = change.linesAdded - change.linesRemoved;
-    seams.clear();
-    std::unordered_map<qsizetype, Wraps> kept;
-    for (auto &[line, lineWraps] : wraps) {
-        if (line < first)
-            kept.emplace(line, std::move(lineWraps));
-        else if (line > last)
-            kept.emplace(line + shift, std::move(lineWraps));
+    if (change.linesRemoved == 0 && change.linesAdded == 0) {
+        lineChanged(first, from - text.lineStart(first), removed, inserted);
+    } else {
+        std::unordered_map<qsizetype, Wraps> kept;
+        for (auto &[line, lineWraps] : wraps) {
+            if (line < first)
+                kept.emplace(line, std::move(lineWraps));
+            else if (line > last)
+                kept.emplace(line + shift, std::move(lineWraps));
+            else if (line == first)
+                kept.emplace(line, std::move(lineWraps));
+        }
+        wraps = std::move(kept);
+        // The first line keeps its rows well before the change; the rest of
+        // it is another line now.
+        if (const auto head = wraps.find(first); head != wraps.end()) {
+            const qsizetype keep = std::max<qsizetype>(0, from - text.lineStart(first) - lookahead() - breakContext);
+            cutAt(head->second, keep, std::numeric_limits<qsizetype>::max(), 0);
+            splitAfter(first, head->second, keep);
+        }
+        const auto begin = lineRows.begin() + first;
+        lineRows.erase(begin, begin + change.linesRemoved + 1);
+        lineRows.insert(lineRows.begin() + first, std::size_t(change.linesAdded + 1), 0);
+        for (qsizetype line = first; line <= first + change.linesAdded; ++line) {
+            const auto found = wraps.find(line);
+            lineRows[std::size_t(line)] = found == wraps.end() ? estimateLine(line) : countRows(line, found->second);
+        }
+        rebuildSums();
     }
-    wraps = std::move(kept);
-    const auto begin = lineRows.begin() + first;
-    lineRows.erase(begin, begin + change.linesRemoved + 1);
-    lineRows.insert(lineRows.begin() + first, std::size_t(change.linesAdded + 1), 0);
-    for (qsizetype line = first; line <= first + change.linesAdded; ++line)
-        lineRows[std::size_t(line)] = estimateLine(line);
-    rebuildSums();
+    if (composedLine >= 0 && composedLine < first)
+        recount(composedLine);
+    else if (composedLine > last)
+        recount(composedLine + shift);
 }
 
 qint64 BodyLayout::indexOf(const Row &row)
@@ -479,7 +688,7 @@ qint64 BodyLayout::indexOf(const Row &row)
     qint64 index = sums.before(row.line);
     const Wraps &lineWraps = wrapsOf(row.line);
     for (qsizetype k = 0; k < row.region; ++k)
-        index += regionRows(row.line, k, lineWraps.regions[std::size_t(k)]);
+        index += regionRows(row.line, lineWraps, k);
     return index + row.row;
 }
 
@@ -488,16 +697,17 @@ BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
     index = std::clamp<qint64>(index, 0, totalRows - 1);
     const qsizetype line = std::min(sums.lineAt(index).first, text.lineCount() - 1);
     index -= sums.before(line);
-    const qsizetype regions = regionCount(line);
+    Wraps &lineWraps = wrapsOf(line);
+    const qsizetype regions = qsizetype(lineWraps.regions.size());
     for (qsizetype k = 0; k < regions; ++k) {
-        Region &region = wrapsOf(line).regions[std::size_t(k)];
         // Regions before the one wanted are passed by their count, estimated
         // or not, so a jump into a long line lays out one region at most.
-        const qint64 rows = regionRows(line, k, region);
+        const qint64 rows = regionRows(line, lineWraps, k);
         if (index >= rows && k + 1 < regions) {
             index -= rows;
             continue;
         }
+        Region &region = lineWraps.regions[std::size_t(k)];
         while (!region.complete && index >= qint64(region.starts.size()))
             extend(line, k);
         if (index < qint64(region.starts.size()))
@@ -517,11 +727,12 @@ BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset, bool 
 {
     offset = std::clamp<qsizetype>(offset, 0, displayLength(line));
     const qsizetype k = regionOf(line, offset);
-    if (upstream && k > 0 && offset == regionStart(line, k)) {
+    const qsizetype base = startOf(line, k);
+    if (upstream && k > 0 && offset == base) {
         completeRegion(line, k - 1);
         return {line, k - 1, qsizetype(wrapsOf(line).regions[std::size_t(k - 1)].starts.size()) - 1};
     }
-    const qsizetype relative = offset - regionStart(line, k);
+    const qsizetype relative = offset - base;
     Region &region = wrapsOf(line).regions[std::size_t(k)];
     while (!region.complete && region.starts.back() <= relative)
         extend(line, k);
@@ -536,12 +747,15 @@ BodyLayout::Span BodyLayout::span(const Row &row)
     Region &region = wrapsOf(row.line).regions[std::size_t(row.region)];
     while (!region.complete && std::size_t(row.row + 1) >= region.starts.size())
         extend(row.line, row.region);
-    const qsizetype base = regionStart(row.line, row.region);
-    const qsizetype end = std::size_t(row.row + 1) < region.starts.size()
-                              ? base + region.starts[std::size_t(row.row + 1)]
-                              : (row.region + 1 < regionCount(row.line) ? regionStart(row.line, row.region + 1)
-                                                                        : displayLength(row.line));
+    const qsizetype base = startOf(row.line, row.region);
+    const qsizetype end = std::size_t(row.row + 1) < region.starts.size() ? base + region.starts[std::size_t(row.row + 1)]
+                                                                         : endOf(row.line, row.region);
     return {base + region.starts[std::size_t(row.row)], end};
+}
+
+qsizetype BodyLayout::endOf(qsizetype line, qsizetype region)
+{
+    return region + 1 < regionCount(line) ? startOf(line, region + 1) : displayLength(line);
 }
 
 bool BodyLayout::isLastOfLine(const Row &row)
@@ -581,18 +795,6 @@ BodyLayout::Row BodyLayout::previous(const Row &row)
     return row.line > 0 ? lastOf(row.line - 1) : row;
 }
 
-BodyLayout::Row BodyLayout::existing(const Row &row)
-{
-    const qsizetype line = std::clamp<qsizetype>(row.line, 0, text.lineCount() - 1);
-    if (line != row.line)
-        return lastOf(line);
-    const qsizetype region = std::clamp<qsizetype>(row.region, 0, regionCount(line) - 1);
-    Region &known = wrapsOf(line).regions[std::size_t(region)];
-    while (!known.complete && std::size_t(row.row) >= known.starts.size())
-        extend(line, region);
-    return {line, region, std::min(row.row, qsizetype(known.starts.size()) - 1)};
-}
-
 BodyLayout::Row BodyLayout::lastTop(int rows)
 {
     Row top = lastOf(text.lineCount() - 1);
@@ -603,7 +805,7 @@ BodyLayout::Row BodyLayout::lastTop(int rows)
 
 BodyLayout::Row BodyLayout::lastOf(qsizetype line)
 {
-    const qsizetype k = regionCount(line) - 1;
+    const qsizetype k = qsizetype(wrapsOf(line).regions.size()) - 1;
     completeRegion(line, k);
     return {line, k, qsizetype(wrapsOf(line).regions[std::size_t(k)].starts.size()) - 1};
 }

@@ -1,14 +1,20 @@
 // Where the body box wraps its lines, found only for the lines it shows.
 //
 // Rows break as in Qt's own text box: at the line-break opportunities of
-// Unicode, and anywhere only where a row holds none. A line is cut into
-// regions of about `regionSize` characters that wrap on their own, and a
-// region is laid out a piece at a time, as far as it is looked at: a key, a
-// click or a scroll lays out what is on screen, however long the line. Rows
-// not yet laid out are counted by an estimate, which the scroll bar follows
-// as it is corrected. A line longer than a region shows a short row where a
-// region ends; a region begins at a break opportunity shortly before its
-// place where there is one.
+// Unicode, and anywhere only where a row holds none, each row as long as it
+// can be from where the row before ended. A line is cut into regions of about
+// `regionSize` characters, and a region is laid out a piece at a time, as far
+// as it is looked at: a key, a click or a scroll lays out what is on screen,
+// however long the line. Rows not yet laid out are counted by an estimate,
+// which the scroll bar follows as it is corrected.
+//
+// A region begins where a row of the region before begins, so rows reached
+// from a line's start are Qt's. A region reached before the one above it is
+// laid out begins for now at a break opportunity near its place, found in a
+// few hundred characters around it; laying out ahead while the box is idle
+// then brings the rows from the line's start down to it, and moves its start
+// where they lead. After an edit the rows are laid out again only until they
+// meet the rows laid out before, from where on they are the same.
 #pragma once
 
 #include "textbox/body_text.h"
@@ -59,8 +65,9 @@ public:
     QString displayText(qsizetype line, qsizetype from, qsizetype length) const;
     Qt::LayoutDirection direction(qsizetype line) const;
 
-    // To be called after every BodyText::replace, with where it began.
-    void textChanged(const BodyText::Change &change, qsizetype from);
+    // To be called after every BodyText::replace, with where it began and
+    // how much it took out and put in.
+    void textChanged(const BodyText::Change &change, qsizetype from, qsizetype removed, qsizetype inserted);
 
     qint64 rowCount() const { return totalRows; }
     qint64 indexOf(const Row &row);
@@ -74,18 +81,22 @@ public:
     // Each returns `row` itself at either end of the text.
     Row next(const Row &row);
     Row previous(const Row &row);
-    // `row`, or the nearest row that exists after a change.
-    Row existing(const Row &row);
     Row firstOf(qsizetype line) const { return {line, 0, 0}; }
     Row lastOf(qsizetype line);
 
     // One row laid out for painting and hit testing, at x 0 and y 0.
     std::unique_ptr<QTextLayout> rowLayout(const Row &row, const QList<QTextLayout::FormatRange> &formats = {});
 
-    // Rows above the first of a region are the last of the region before,
-    // known only once that region is laid out whole. This lays out one piece
-    // of it; false when it is laid out whole already.
-    bool layOutAbove(const Row &row);
+    // What laying out ahead did: nothing was left to do; it laid out a piece;
+    // or it moved a region's start, and with it rows of `row`'s line from
+    // that region on, so that rows held from that line are to be found again.
+    enum class Ahead { Done, LaidOut, Moved };
+    // One piece of what `row` and the rows above it need: the region before
+    // its own, whose last rows a move up reaches (rows above a region's first
+    // are known only once that region is laid out whole), then the regions
+    // from the line's start down to its own, until each begins where the
+    // rows before it lead.
+    Ahead layOutAhead(const Row &row);
     // Characters laid out so far, their lookahead included.
     qint64 laidOut() const { return charactersLaidOut; }
 
@@ -93,26 +104,45 @@ public:
     void keepOnly(qsizetype firstLine, qsizetype lastLine);
 
 private:
+    // In display offsets of the line.
     struct Region {
-        std::vector<qsizetype> starts{0}; // of rows, from the region's start
+        qsizetype place = 0;  // where it was put; its start is looked for near it
+        qsizetype start = -1; // of its first row; -1 until needed
+        // The start is where the rows of the region before lead (always so
+        // for the first region), not a place chosen for now.
+        bool linked = false;
+        std::vector<qsizetype> starts{0}; // of rows, from the start
         bool complete = false;
+        // Rows laid out before an edit or before the start moved, from the
+        // start, none before the edit's end: once a new row begins where one
+        // of them did, the rest are taken as they are.
+        std::vector<qsizetype> earlier;
+        bool earlierComplete = false;
+        qsizetype key() const { return start >= 0 ? start : place; }
     };
     struct Wraps {
         std::vector<Region> regions;
     };
 
-    qsizetype regionStart(qsizetype line, qsizetype region) const;
     qsizetype regionCount(qsizetype line) const;
-    qsizetype regionOf(qsizetype line, qsizetype offset) const;
+    qsizetype regionOf(qsizetype line, qsizetype offset);
+    qsizetype startOf(qsizetype line, qsizetype region);
+    qsizetype chooseStart(qsizetype line, qsizetype region);
+    qsizetype endOf(qsizetype line, qsizetype region);
+    qsizetype rowEnd(qsizetype line, qsizetype at) const;
     qsizetype lookahead() const;
     int estimate(qsizetype characters) const;
     int estimateLine(qsizetype line) const;
-    qint64 regionRows(qsizetype line, qsizetype k, const Region &region) const;
+    qint64 regionRows(qsizetype line, const Wraps &wraps, qsizetype k) const;
     int countRows(qsizetype line, const Wraps &wraps) const;
     Wraps &wrapsOf(qsizetype line);
     void recount(qsizetype line);
     bool extend(qsizetype line, qsizetype region);
     void completeRegion(qsizetype line, qsizetype region);
+    void moveStart(qsizetype line, qsizetype region);
+    void lineChanged(qsizetype line, qsizetype from, qsizetype removed, qsizetype inserted);
+    void cutAt(Wraps &wraps, qsizetype keep, qsizetype removedEnd, qsizetype delta);
+    void splitAfter(qsizetype line, Wraps &wraps, qsizetype keep);
     void dropLayouts();
     QTextOption option(qsizetype line, QTextOption::WrapMode mode) const;
 
@@ -143,8 +173,6 @@ private:
     RowSums sums;
     qint64 totalRows = 1;
     std::unordered_map<qsizetype, Wraps> wraps;
-    // Region starts found so far, by line; -1 where not yet looked for.
-    mutable std::unordered_map<qsizetype, std::vector<qsizetype>> seams;
 
     qint64 charactersLaidOut = 0;
 

@@ -18,8 +18,9 @@
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <string>
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void rowsAfterEditsAreTheRowsOfAFreshLayout();
     void rowsBreakWhereQtsOwnBoxBreaksThem_data();
     void rowsBreakWhereQtsOwnBoxBreaksThem();
+    void rowsOfALongLineAreQtsHoweverTheyAreReached_data();
+    void rowsOfALongLineAreQtsHoweverTheyAreReached();
     void keysAndTheMouseEditAsInQtsOwnBox_data();
     void keysAndTheMouseEditAsInQtsOwnBox();
     void pageKeysMoveByTheRowsShown();
@@ -94,6 +97,7 @@ private Q_SLOTS:
     void onlyAPressOnSelectedTextStartsADrag();
     void aResizeKeepsTheTopOfALongLine_data();
     void aResizeKeepsTheTopOfALongLine();
+    void aResizeDrawsTheBoxOnce();
     void movingUpIntoARegionWaitsForNoLayoutAfterAPause();
     void textDroppedFromElsewhereGoesWhereItIsDropped();
     void contextMenuOffersTheEditsInJapanese();
@@ -163,45 +167,80 @@ void prepareSideBySide(BodyEdit &box, QPlainTextEdit &qts, const QString &text, 
     placeCursor(qts, position, position);
 }
 
-// The rows of one line, by their lengths, as the layout gives them, and
-// where its regions begin.
-QList<qsizetype> rowsOf(BodyLayout &layout, qsizetype line, QList<qsizetype> *regionStarts = nullptr)
+// The rows of one line, by their lengths, as the layout gives them.
+QList<qsizetype> rowsOf(BodyLayout &layout, qsizetype line)
 {
     QList<qsizetype> lengths;
     for (BodyLayout::Row row = layout.firstOf(line);; row = layout.next(row)) {
         const BodyLayout::Span extent = layout.span(row);
         lengths << extent.end - extent.start;
-        if (regionStarts && row.region > 0 && row.row == 0)
-            *regionStarts << extent.start;
         if (layout.isLastOfLine(row))
             return lengths;
     }
 }
 
-// What Qt's own layout makes of the same text at the same width: each
-// region of a line wrapped whole, as Qt's box wraps.
-QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width, const QList<qsizetype> &regionStarts = {})
+// Where the box's rows begin, row after row, as the cursor's row gives them.
+QList<qsizetype> rowStartsOf(BodyEdit &box)
+{
+    QList<qsizetype> starts;
+    for (qsizetype at = 0;;) {
+        const auto [start, end] = box.rowBounds(at);
+        if (!starts.isEmpty() && starts.back() == start)
+            return starts; // the end of the text
+        starts << start;
+        at = end;
+    }
+}
+
+QList<qsizetype> rowStartsOf(const QPlainTextEdit &qts)
+{
+    QList<qsizetype> starts;
+    for (QTextBlock block = qts.document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            starts << block.position() + block.layout()->lineAt(i).textStart();
+    }
+    return starts;
+}
+
+// Waits, as a user pauses, until the box has nothing left to lay out ahead.
+bool layoutSettles(const BodyEdit &box)
+{
+    const QDeadlineTimer deadline(20000);
+    while (box.laysOutAhead()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// What the box does while idle: lays out ahead until nothing is left, for
+// the last row of every line.
+void layOutAhead(BodyLayout &layout, const BodyText &content)
+{
+    for (qsizetype line = 0; line < content.lineCount(); ++line) {
+        while (layout.layOutAhead(layout.lastOf(line)) != BodyLayout::Ahead::Done) {
+        }
+    }
+}
+
+// What Qt's own layout makes of the same line at the same width, wrapped
+// whole, as Qt's box wraps it.
+QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width)
 {
     QList<qsizetype> lengths;
-    qsizetype start = 0;
-    qsizetype region = 0;
-    do {
-        const qsizetype end = region < regionStarts.size() ? regionStarts[region] : line.size();
-        ++region;
-        QTextLayout whole(line.mid(start, end - start), font);
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setTextDirection(line.first(std::min<qsizetype>(line.size(), 4096)).isRightToLeft() ? Qt::RightToLeft
-                                                                                                   : Qt::LeftToRight);
-        whole.setTextOption(option);
-        whole.beginLayout();
-        for (QTextLine row = whole.createLine(); row.isValid(); row = whole.createLine()) {
-            row.setLineWidth(width);
-            lengths << row.textLength();
-        }
-        whole.endLayout();
-        start = end;
-    } while (start < line.size());
+    QTextLayout whole(line, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(line.first(std::min<qsizetype>(line.size(), 4096)).isRightToLeft() ? Qt::RightToLeft
+                                                                                               : Qt::LeftToRight);
+    whole.setTextOption(option);
+    whole.beginLayout();
+    for (QTextLine row = whole.createLine(); row.isValid(); row = whole.createLine()) {
+        row.setLineWidth(width);
+        lengths << row.textLength();
+    }
+    whole.endLayout();
     return lengths;
 }
 
@@ -469,21 +508,9 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
     BodyLayout layout(content);
     layout.setFont(bodyFont(), nullptr);
     layout.setWidth(width);
-    layout.textChanged(content.replace(0, 0, text), 0);
-    for (qsizetype line = 0; line < content.lineCount(); ++line) {
-        const QString whole = content.lineText(line);
-        QList<qsizetype> regionStarts;
-        const QList<qsizetype> rows = rowsOf(layout, line, &regionStarts);
-        QCOMPARE(rows, qtRowsOf(whole, bodyFont(), width, regionStarts));
-        // A region ends where a row may end, unless the text around holds
-        // no break at all.
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, whole);
-        for (qsizetype k = 0; k < regionStarts.size(); ++k) {
-            const qsizetype place = (k + 1) * BodyLayout::regionSize;
-            breaks.setPosition(regionStarts[k]);
-            QVERIFY2(breaks.isAtBoundary() || regionStarts[k] - place <= 1, QByteArray::number(regionStarts[k]));
-        }
-    }
+    layout.textChanged(content.replace(0, 0, text), 0, 0, text.size());
+    for (qsizetype line = 0; line < content.lineCount(); ++line)
+        QCOMPARE(rowsOf(layout, line), qtRowsOf(content.lineText(line), bodyFont(), width));
 
     // Once every row is known, the count is no estimate.
     qint64 rows = 0;
@@ -495,7 +522,9 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
 }
 
 // Rows are kept between edits and dropped only where an edit can move them:
-// whatever was typed, erased or composed, they are the rows laid out anew.
+// whatever was typed, erased or composed, near a region's start or not, with
+// the rows laid out before or not, once laid out ahead they are the rows
+// laid out anew.
 void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
 {
     BodyText content;
@@ -503,23 +532,32 @@ void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
     layout.setFont(bodyFont(), nullptr);
     layout.setWidth(90);
     const QString start = QStringLiteral("short\n") + QString(3000, QLatin1Char('a')) + QStringLiteral("\n日本語のテキスト\n")
-                          + QString(BodyLayout::regionSize + 700, QLatin1Char('b'));
-    layout.textChanged(content.replace(0, 0, start), 0);
+                          + QString(BodyLayout::regionSize + 4800, QLatin1Char('b')) + QStringLiteral("\n")
+                          + QStringLiteral("Words 日本語、 and more words over regions. ").repeated(1800);
+    layout.textChanged(content.replace(0, 0, start), 0, 0, start.size());
 
     QRandomGenerator random(12);
     const QString pieces[] = {QStringLiteral("x"), QStringLiteral("WW"), QStringLiteral("\n"), QStringLiteral("語"),
-                              QString(), QStringLiteral("a\nb")};
+                              QString(), QStringLiteral("a\nb"), QStringLiteral("。")};
     for (int round = 0; round < 60; ++round) {
-        for (qsizetype line = 0; line < content.lineCount(); ++line)
-            rowsOf(layout, line); // everything known before the edit
-        const qsizetype from = random.bounded(int(content.size() + 1));
+        if (round % 3 != 2) {
+            for (qsizetype line = 0; line < content.lineCount(); ++line)
+                rowsOf(layout, line); // everything known before the edit
+        }
+        qsizetype from = random.bounded(int(content.size() + 1));
+        if (round % 4 == 1) {
+            // Near where the second region of the last line begins.
+            const qsizetype last = content.lineCount() - 1;
+            from = std::min(content.size(), content.lineStart(last) + BodyLayout::regionSize - 80 + random.bounded(160));
+        }
         const qsizetype to = std::min(content.size(), from + random.bounded(3));
         const QString inserted = pieces[random.bounded(int(std::size(pieces)))];
         // As the box does it: the composition ends before the text changes.
         layout.setPreedit(0, {});
-        layout.textChanged(content.replace(from, to, inserted), from);
+        layout.textChanged(content.replace(from, to, inserted), from, to - from, inserted.size());
         if (round % 2 == 0)
             layout.setPreedit(std::min(content.size(), from + inserted.size()), QStringLiteral("にほんご"));
+        layOutAhead(layout, content);
 
         BodyLayout fresh(content);
         fresh.setFont(bodyFont(), nullptr);
@@ -584,6 +622,62 @@ void BodyEditTest::rowsBreakWhereQtsOwnBoxBreaksThem()
         at = end;
     }
     QCOMPARE(ours, theirs);
+}
+
+void BodyEditTest::rowsOfALongLineAreQtsHoweverTheyAreReached_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    const struct {
+        const char *name;
+        QString words;
+    } texts[] = {
+        {"English", QStringLiteral("Internationalization and localization, done well, keep words whole. ")},
+        {"Japanese", QStringLiteral("きゃっきゃと笑う、「ちょっと」待って。日本語のテキスト、かなとカナと漢字。")},
+    };
+    for (const auto &text : texts) {
+        for (const qsizetype length : {40000, 100000}) {
+            QString line;
+            while (line.size() < length)
+                line += text.words;
+            line.truncate(length);
+            for (const int width : {170, 121}) {
+                QTest::newRow(QByteArray(text.name) + ", " + QByteArray::number(length) + " characters, "
+                              + QByteArray::number(width) + " px")
+                    << line << width;
+            }
+        }
+    }
+}
+
+// A line longer than a region has Qt's rows read from its start, entered at
+// its end and laid out ahead while the box is idle, and after a key where
+// its second region begins.
+void BodyEditTest::rowsOfALongLineAreQtsHoweverTheyAreReached()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    BodyEdit box;
+    QPlainTextEdit qts;
+    prepareSideBySide(box, qts, text, 0, width);
+    const QList<qsizetype> theirs = rowStartsOf(qts);
+    QCOMPARE(rowStartsOf(box), theirs);
+
+    BodyEdit entered;
+    entered.setFont(bodyFont());
+    entered.resize(width, 120);
+    prepare(entered, text);
+    QTest::keyClick(&entered, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(layoutSettles(entered));
+    QCOMPARE(rowStartsOf(entered), theirs);
+
+    const int at = BodyLayout::regionSize + 20;
+    box.setCursorPosition(at);
+    placeCursor(qts, at, at);
+    QTest::keyClicks(&box, QStringLiteral("W"));
+    QTest::keyClicks(&qts, QStringLiteral("W"));
+    QVERIFY(layoutSettles(box));
+    QCOMPARE(rowStartsOf(box), rowStartsOf(qts));
 }
 
 void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
@@ -1225,49 +1319,107 @@ void BodyEditTest::aResizeKeepsTheTopOfALongLine()
     QCOMPARE(box.positionAt(QPoint(0, 5)), qsizetype(0));
 }
 
+// Counts the paints of a widget, and for a scroll bar where its slider was.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget *widget) : widget(widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QList<QRect> sliders;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget && event->type() == QEvent::Paint) {
+            ++count;
+            if (auto *bar = qobject_cast<QScrollBar *>(widget)) {
+                QStyleOptionSlider option;
+                option.initFrom(bar);
+                option.orientation = bar->orientation();
+                option.minimum = bar->minimum();
+                option.maximum = bar->maximum();
+                option.sliderPosition = bar->sliderPosition();
+                option.sliderValue = bar->value();
+                option.pageStep = bar->pageStep();
+                option.singleStep = bar->singleStep();
+                sliders << bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *widget;
+};
+
+// A resize of a box at the end of a long line draws the text once, and the
+// scroll bar only as its slider moves while the rows are laid out ahead,
+// though that moves where the line's last region begins: rows of words in
+// no fixed order meet those shown within a few rows.
+void BodyEditTest::aResizeDrawsTheBoxOnce()
+{
+    const QStringList words = QStringLiteral("the quick internationalization of a box, localization and text wraps "
+                                             "rows in Qt's own way; words whole.")
+                                  .split(QLatin1Char(' '));
+    QRandomGenerator random(7);
+    QString line;
+    while (line.size() < 8 * BodyLayout::regionSize)
+        line += words[random.bounded(int(words.size()))] + QLatin1Char(' ');
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(165, 60);
+    prepare(box, line);
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(layoutSettles(box));
+    Paints text(box.viewport());
+    Paints bar(box.verticalScrollBar());
+    box.resize(400, 120);
+    QVERIFY(layoutSettles(box));
+    QCOMPARE(text.count, 1);
+    QVERIFY(bar.count >= 1);
+    for (qsizetype i = 1; i < bar.sliders.size(); ++i)
+        QVERIFY2(bar.sliders[i] != bar.sliders[i - 1], QByteArray::number(i));
+}
+
 // The rows above a region are laid out while the box is idle: Shift+Up from
 // the end of a long line just edited, after a pause, lays out next to
-// nothing, and selects what it selects when pressed at once.
+// nothing, and the rows it went through are those of Qt's own box.
 void BodyEditTest::movingUpIntoARegionWaitsForNoLayoutAfterAPause()
 {
     const QString words = QStringLiteral("日本語のテキスト Zorvik xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy");
     QString line;
-    while (line.size() < 3 * BodyLayout::regionSize + 40)
+    while (line.size() < 2 * BodyLayout::regionSize + 5000)
         line += words;
     // Well before where the last region can begin.
-    const qsizetype above = 3 * BodyLayout::regionSize - 512;
-    QList<qsizetype> atOnce;
+    const qsizetype above = 2 * BodyLayout::regionSize - 512;
     for (const bool pause : {false, true}) {
         BodyEdit box;
-        box.setFont(bodyFont());
-        box.resize(170, 40);
-        prepare(box, line);
-        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_A);
-        if (pause) {
-            // Until a wait passes without any layout.
-            qint64 seen = -1;
-            const auto settled = [&] {
-                const qint64 earlier = std::exchange(seen, box.rows().laidOut());
-                return earlier == seen;
-            };
-            QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QPlainTextEdit qts;
+        prepareSideBySide(box, qts, line, 0);
+        for (QWidget *edit : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_A);
         }
+        if (pause)
+            QVERIFY(layoutSettles(box));
         const qint64 before = box.rows().laidOut();
-        QList<qsizetype> cursors;
+        QList<QPair<qsizetype, qsizetype>> passed;
         for (int key = 0; key < 400 && box.cursorPosition() > above; ++key) {
             QTest::keyClick(&box, Qt::Key_Up, Qt::ShiftModifier);
-            cursors << box.cursorPosition();
+            passed << box.rowBounds(box.cursorPosition());
         }
         QVERIFY(box.cursorPosition() <= above);
         QCOMPARE(box.anchorPosition(), qsizetype(line.size() + 1));
         if (!pause) {
             QVERIFY(box.rows().laidOut() - before >= BodyLayout::regionSize / 2);
-            atOnce = cursors;
-        } else {
-            QVERIFY2(box.rows().laidOut() - before < BodyLayout::regionSize / 8,
-                     QByteArray::number(box.rows().laidOut() - before));
-            QCOMPARE(cursors, atOnce);
+            continue;
+        }
+        QVERIFY2(box.rows().laidOut() - before < BodyLayout::regionSize / 8,
+                 QByteArray::number(box.rows().laidOut() - before));
+        const QTextBlock block = qts.document()->firstBlock();
+        for (const auto &[start, end] : passed) {
+            const QTextLine row = block.layout()->lineForTextPosition(int(start));
+            QCOMPARE(start, qsizetype(row.textStart()));
+            QCOMPARE(end, qsizetype(row.textStart() + row.textLength()));
         }
     }
 }
