@@ -504,7 +504,10 @@ void BodyEdit::updateScrollBar()
 
 int BodyEdit::paintedRows() const
 {
-    // Every row that begins in the view.
+    // In a box too low for Qt's margin around one row, the row is centred and
+    // none is drawn below it; else every row that begins in the view.
+    if (topMargin() < documentMargin)
+        return visibleRows();
     return int((viewport()->height() - 1 - topMargin()) / layout.rowHeight()) + 1;
 }
 
@@ -643,8 +646,9 @@ void BodyEdit::paintEvent(QPaintEvent *event)
 
     const QPoint origin(documentMargin, topMargin());
     const int bottom = event->rect().bottom();
+    const int rows = paintedRows();
     BodyLayout::Row row = top;
-    for (int index = 0;; ++index) {
+    for (int index = 0; index < rows; ++index) {
         const qreal y = origin.y() + index * layout.rowHeight();
         if (y > bottom)
             break;
@@ -792,6 +796,8 @@ std::optional<BodyLayout::Row> BodyEdit::rowAtHeight(int y) const
     int rows = int(std::floor(double(y - topMargin()) / layout.rowHeight()));
     if (y >= 0)
         rows = std::max(0, rows);
+    if (y < viewport()->height())
+        rows = std::min(rows, paintedRows() - 1);
     for (; rows > 0; --rows) {
         const BodyLayout::Row next = layout.next(row);
         if (next == row)

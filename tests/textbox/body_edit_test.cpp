@@ -75,6 +75,7 @@ private Q_SLOTS:
     void rowsBreakWhereQtsOwnBoxBreaksThem();
     void rowsOfALongLineAreQtsHoweverTheyAreReached_data();
     void rowsOfALongLineAreQtsHoweverTheyAreReached();
+    void aBoxOneRowHighShowsThatRowAlone();
     void keysAndTheMouseEditAsInQtsOwnBox_data();
     void keysAndTheMouseEditAsInQtsOwnBox();
     void pageKeysMoveByTheRowsShown();
@@ -678,6 +679,36 @@ void BodyEditTest::rowsOfALongLineAreQtsHoweverTheyAreReached()
     QTest::keyClicks(&qts, QStringLiteral("W"));
     QVERIFY(layoutSettles(box));
     QCOMPARE(rowStartsOf(box), rowStartsOf(qts));
+}
+
+// In a box too low for Qt's margin around its one row, the row is centred and
+// nothing of the next shows below it, nor takes a click there.
+void BodyEditTest::aBoxOneRowHighShowsThatRowAlone()
+{
+    BodyEdit box;
+    box.setFont(bodyFont());
+    box.resize(165, 20);
+    const QString text = QStringLiteral("日本語のテキスト、かなとカナと漢字。").repeated(4);
+    prepare(box, text);
+    box.setSelection(text.size(), 0);
+    const QImage shown = box.viewport()->grab().toImage();
+    const QColor selected =
+        box.palette().color(box.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    const auto selectedIn = [&](int from, int to) {
+        int count = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixelColor(x, y) == selected;
+        }
+        return count;
+    };
+    const QRect row = box.characterRect(0);
+    QVERIFY(selectedIn(row.top(), row.bottom() + 1) > 0);
+    QCOMPARE(selectedIn(row.bottom() + 1, shown.height()), 0);
+
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(20, box.viewport()->height() - 1));
+    QVERIFY(!box.hasSelection());
+    QVERIFY(box.cursorPosition() < box.rowBounds(0).second);
 }
 
 void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
