@@ -499,7 +499,10 @@ void BodyEdit::updateScrollBar()
     bar->setRows(int(std::clamp<qint64>(rows - visibleRows(), 0, INT_MAX)), visibleRows(),
                  bar->isSliderDown() ? -1 : int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
     shownValue = bar->value();
-    layoutAheadTimer.start(0, this);
+    // Only rows past the first region of a long line have anything to lay
+    // out ahead.
+    if (row.region > 0 || top.region > 0 || cursorRow().region > 0)
+        layoutAheadTimer.start(0, this);
 }
 
 int BodyEdit::paintedRows() const

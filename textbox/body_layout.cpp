@@ -258,6 +258,8 @@ int BodyLayout::estimate(qsizetype characters) const
 int BodyLayout::estimateLine(qsizetype line) const
 {
     const qsizetype length = displayLength(line);
+    if (length < regionSize + lastRegionMinimum)
+        return estimate(length);
     const qsizetype count = regionCount(line);
     const qint64 rows = qint64(count - 1) * estimate(regionSize) + estimate(length - (count - 1) * regionSize);
     return int(std::min<qint64>(rows, INT_MAX / 2));
@@ -624,10 +626,8 @@ void BodyLayout::splitAfter(qsizetype line, Wraps &lineWraps, qsizetype keep)
                                           [](qsizetype at, const Region &region) { return at < region.key(); })
                          - 1;
     const qsizetype end = changed + 1 != regions.end() ? (changed + 1)->key() : displayLength(line);
-    if (end - changed->key() <= 3 * regionSize)
-        return;
     std::vector<Region> added;
-    for (qsizetype place = std::max(changed->key(), keep) + regionSize; place + regionSize / 2 < end;
+    for (qsizetype place = std::max(changed->key(), keep) + regionSize; place + lastRegionMinimum < end;
          place += regionSize) {
         added.emplace_back();
         added.back().place = place;
