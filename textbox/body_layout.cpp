@@ -87,16 +87,16 @@ void BodyLayout::RowSums::rebuild(const std::vector<int> &rows)
     }
 }
 
-void BodyLayout::RowSums::add(qsizetype line, qint64 delta)
+void BodyLayout::RowSums::add(qsizetype at, qint64 delta)
 {
-    for (std::size_t i = std::size_t(line) + 1; i < tree.size(); i += i & (~i + 1))
+    for (std::size_t i = std::size_t(at) + 1; i < tree.size(); i += i & (~i + 1))
         tree[i] += delta;
 }
 
-qint64 BodyLayout::RowSums::before(qsizetype line) const
+qint64 BodyLayout::RowSums::before(qsizetype at) const
 {
     qint64 sum = 0;
-    for (std::size_t i = std::size_t(line); i > 0; i -= i & (~i + 1))
+    for (std::size_t i = std::size_t(at); i > 0; i -= i & (~i + 1))
         sum += tree[i];
     return sum;
 }
@@ -240,10 +240,52 @@ qsizetype BodyLayout::lookahead() const
     return std::max<qsizetype>(128, qsizetype(3 * charsPerRow) + 4 * breakContext);
 }
 
+void BodyLayout::Wraps::setStart(qsizetype k, qsizetype start)
+{
+    at(k).start = start - (k >= stepFrom ? step : 0);
+    at(k).chosen = true;
+}
+
+void BodyLayout::Wraps::setPlace(qsizetype k, qsizetype place)
+{
+    at(k).place = place - (k >= stepFrom ? step : 0);
+}
+
+void BodyLayout::Wraps::setLinked(qsizetype k, bool linked)
+{
+    at(k).linked = linked;
+    if (!linked)
+        linkedUpTo = std::min(linkedUpTo, k);
+}
+
+void BodyLayout::Wraps::moveStepTo(qsizetype k)
+{
+    const qsizetype sign = k > stepFrom ? 1 : -1;
+    for (qsizetype i = std::min(k, stepFrom); i < std::max(k, stepFrom); ++i) {
+        regions[std::size_t(i)].place += sign * step;
+        regions[std::size_t(i)].start += sign * step;
+    }
+    stepFrom = k;
+}
+
+qsizetype BodyLayout::Wraps::keyedAt(qsizetype offset) const
+{
+    qsizetype low = 0;
+    qsizetype high = size();
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (keyAt(middle) <= offset)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 qsizetype BodyLayout::regionCount(qsizetype line) const
 {
     if (const auto found = wraps.find(line); found != wraps.end())
-        return qsizetype(found->second.regions.size());
+        return found->second.size();
     const qsizetype length = displayLength(line);
     return std::max<qsizetype>(1, (length - lastRegionMinimum + regionSize - 1) / regionSize);
 }
@@ -265,22 +307,41 @@ int BodyLayout::estimateLine(qsizetype line) const
     return int(std::min<qint64>(rows, INT_MAX / 2));
 }
 
-qint64 BodyLayout::regionRows(qsizetype line, const Wraps &lineWraps, qsizetype k) const
+int BodyLayout::regionRows(qsizetype line, const Wraps &lineWraps, qsizetype k) const
 {
-    const Region &region = lineWraps.regions[std::size_t(k)];
+    const Region &region = lineWraps.at(k);
     if (region.complete)
-        return qint64(region.starts.size());
-    const qsizetype end = std::size_t(k + 1) < lineWraps.regions.size() ? lineWraps.regions[std::size_t(k + 1)].key()
-                                                                         : displayLength(line);
-    return qint64(region.starts.size()) - 1 + estimate(end - region.key() - region.starts.back());
+        return int(region.starts.size());
+    const qsizetype end = k + 1 < lineWraps.size() ? lineWraps.keyAt(k + 1) : displayLength(line);
+    return int(region.starts.size()) - 1 + estimate(end - lineWraps.keyAt(k) - region.starts.back());
 }
 
-int BodyLayout::countRows(qsizetype line, const Wraps &lineWraps) const
+// After region `k` changed its rows or its start, or the next its start.
+void BodyLayout::refresh(qsizetype line, Wraps &lineWraps, qsizetype k)
 {
-    qint64 rows = 0;
-    for (std::size_t k = 0; k < lineWraps.regions.size(); ++k)
-        rows += regionRows(line, lineWraps, qsizetype(k));
-    return int(std::min<qint64>(rows, INT_MAX / 2));
+    if (k < 0 || k >= lineWraps.size())
+        return;
+    int &known = lineWraps.counts[std::size_t(k)];
+    const int rows = regionRows(line, lineWraps, k);
+    if (rows != known) {
+        lineWraps.rows.add(k, rows - known);
+        known = rows;
+    }
+}
+
+// After regions came or went.
+void BodyLayout::resum(qsizetype line, Wraps &lineWraps)
+{
+    lineWraps.counts.resize(lineWraps.regions.size());
+    for (qsizetype k = 0; k < lineWraps.size(); ++k)
+        lineWraps.counts[std::size_t(k)] = regionRows(line, lineWraps, k);
+    lineWraps.rows.rebuild(lineWraps.counts);
+    lineWraps.linkedUpTo = 1;
+}
+
+int BodyLayout::countRows(const Wraps &lineWraps) const
+{
+    return int(std::min<qint64>(lineWraps.rows.before(lineWraps.size()), INT_MAX / 2));
 }
 
 BodyLayout::Wraps &BodyLayout::wrapsOf(qsizetype line)
@@ -289,10 +350,11 @@ BodyLayout::Wraps &BodyLayout::wrapsOf(qsizetype line)
     if (found == wraps.end()) {
         Wraps fresh;
         fresh.regions.resize(std::size_t(regionCount(line)));
-        for (std::size_t k = 0; k < fresh.regions.size(); ++k)
-            fresh.regions[k].place = qsizetype(k) * regionSize;
-        fresh.regions[0].start = 0;
-        fresh.regions[0].linked = true;
+        for (qsizetype k = 0; k < fresh.size(); ++k)
+            fresh.at(k).place = k * regionSize;
+        fresh.setStart(0, 0);
+        fresh.at(0).linked = true;
+        resum(line, fresh);
         found = wraps.emplace(line, std::move(fresh)).first;
     }
     return found->second;
@@ -301,7 +363,7 @@ BodyLayout::Wraps &BodyLayout::wrapsOf(qsizetype line)
 void BodyLayout::recount(qsizetype line)
 {
     const auto found = wraps.find(line);
-    const int rows = found == wraps.end() ? estimateLine(line) : countRows(line, found->second);
+    const int rows = found == wraps.end() ? estimateLine(line) : countRows(found->second);
     int &known = lineRows[std::size_t(line)];
     if (rows != known) {
         sums.add(line, rows - known);
@@ -312,15 +374,13 @@ void BodyLayout::recount(qsizetype line)
 
 qsizetype BodyLayout::regionOf(qsizetype line, qsizetype offset)
 {
-    const std::vector<Region> &regions = wrapsOf(line).regions;
-    const auto after = std::upper_bound(regions.begin() + 1, regions.end(), offset,
-                                        [](qsizetype at, const Region &region) { return at < region.key(); });
-    qsizetype k = after - regions.begin() - 1;
+    const Wraps &lineWraps = wrapsOf(line);
+    qsizetype k = lineWraps.keyedAt(offset);
     // A start not yet chosen may lie on either side of its place.
-    if (std::size_t(k + 1) < regions.size() && regions[std::size_t(k + 1)].start < 0
-        && offset + seamSearch + breakContext >= regions[std::size_t(k + 1)].place && offset >= startOf(line, k + 1))
+    if (k + 1 < lineWraps.size() && !lineWraps.at(k + 1).chosen
+        && offset + seamSearch + breakContext >= lineWraps.placeAt(k + 1) && offset >= startOf(line, k + 1))
         ++k;
-    else if (k > 0 && regions[std::size_t(k)].start < 0 && offset < startOf(line, k))
+    else if (k > 0 && !lineWraps.at(k).chosen && offset < startOf(line, k))
         --k;
     return k;
 }
@@ -330,15 +390,14 @@ qsizetype BodyLayout::regionOf(qsizetype line, qsizetype offset)
 // shortly before its place, or the first shortly after it.
 qsizetype BodyLayout::startOf(qsizetype line, qsizetype k)
 {
-    std::vector<Region> &regions = wrapsOf(line).regions;
-    Region &region = regions[std::size_t(k)];
-    if (region.start >= 0)
-        return region.start;
-    const Region &before = regions[std::size_t(k - 1)];
-    if (before.start >= 0 && before.start + before.starts.back() + nearPlace >= region.place) {
+    Wraps &lineWraps = wrapsOf(line);
+    if (lineWraps.at(k).chosen)
+        return lineWraps.startAt(k);
+    const Region &before = lineWraps.at(k - 1);
+    if (before.chosen && lineWraps.startAt(k - 1) + before.starts.back() + nearPlace >= lineWraps.placeAt(k)) {
         completeRegion(line, k - 1);
-        if (region.start >= 0)
-            return region.start;
+        if (lineWraps.at(k).chosen)
+            return lineWraps.startAt(k);
     }
     return chooseStart(line, k);
 }
@@ -348,10 +407,9 @@ qsizetype BodyLayout::startOf(qsizetype line, qsizetype k)
 // of the region before and short of the next.
 qsizetype BodyLayout::chooseStart(qsizetype line, qsizetype k)
 {
-    std::vector<Region> &regions = wrapsOf(line).regions;
-    Region &region = regions[std::size_t(k)];
-    const Region &before = regions[std::size_t(k - 1)];
-    const qsizetype place = region.place;
+    Wraps &lineWraps = wrapsOf(line);
+    const Region &before = lineWraps.at(k - 1);
+    const qsizetype place = lineWraps.placeAt(k);
     const qsizetype length = displayLength(line);
     qsizetype start = place;
     const qsizetype from = std::max<qsizetype>(0, place - seamSearch - breakContext);
@@ -369,11 +427,14 @@ qsizetype BodyLayout::chooseStart(qsizetype line, qsizetype k)
         else if (around.at(place - from - 1).isHighSurrogate() && around.at(place - from).isLowSurrogate())
             ++start;
     }
-    const qsizetype low = before.start >= 0 ? before.start + before.starts.back() + 1 : 1;
-    const qsizetype high = (std::size_t(k + 1) < regions.size() ? regions[std::size_t(k + 1)].key() : length) - 1;
-    region.start = std::max(low, std::min(start, high));
-    region.linked = false;
-    return region.start;
+    const qsizetype low = before.chosen ? lineWraps.startAt(k - 1) + before.starts.back() + 1 : 1;
+    const qsizetype high = (k + 1 < lineWraps.size() ? lineWraps.keyAt(k + 1) : length) - 1;
+    lineWraps.setStart(k, std::max(low, std::min(start, high)));
+    lineWraps.setLinked(k, false);
+    refresh(line, lineWraps, k - 1);
+    refresh(line, lineWraps, k);
+    recount(line);
+    return lineWraps.startAt(k);
 }
 
 // Where the row that begins at `at` ends, with the text after it.
@@ -393,21 +454,21 @@ qsizetype BodyLayout::rowEnd(qsizetype line, qsizetype at) const
 bool BodyLayout::extend(qsizetype line, qsizetype k)
 {
     Wraps &lineWraps = wrapsOf(line);
-    Region &region = lineWraps.regions[std::size_t(k)];
-    if (region.complete)
+    if (lineWraps.at(k).complete)
         return false;
     const qsizetype base = startOf(line, k);
-    const std::size_t count = lineWraps.regions.size();
-    Region *const next = std::size_t(k + 1) < count ? &lineWraps.regions[std::size_t(k + 1)] : nullptr;
+    Region &region = lineWraps.at(k);
+    const qsizetype count = lineWraps.size();
+    const bool hasNext = k + 1 < count;
     // Rows run up to the next region's start; where that is not chosen yet,
     // up to the first row at or past its place, which then is its start.
-    const bool open = next && next->start < 0;
+    const bool open = hasNext && !lineWraps.at(k + 1).chosen;
     const qsizetype lineLength = displayLength(line);
     qsizetype end = lineLength;
-    if (next)
-        end = !open ? next->start : (std::size_t(k + 2) < count ? lineWraps.regions[std::size_t(k + 2)].key() : lineLength);
+    if (hasNext)
+        end = !open ? lineWraps.startAt(k + 1) : (k + 2 < count ? lineWraps.keyAt(k + 2) : lineLength);
     const qsizetype length = end - base;
-    const qsizetype soft = open ? next->place - base : length;
+    const qsizetype soft = open ? lineWraps.placeAt(k + 1) - base : length;
     const qsizetype from = region.starts.back();
     const qsizetype left = length - from;
     const qsizetype lineLeft = lineLength - (base + from);
@@ -479,8 +540,8 @@ bool BodyLayout::extend(qsizetype line, qsizetype k)
         if (open) {
             const auto beyond = std::lower_bound(found.begin(), found.end(), soft);
             if (beyond != found.end()) {
-                next->start = base + *beyond;
-                next->linked = true;
+                lineWraps.setStart(k + 1, base + *beyond);
+                lineWraps.setLinked(k + 1, true);
                 found.erase(beyond, found.end());
                 atEnd = true;
             }
@@ -489,16 +550,20 @@ bool BodyLayout::extend(qsizetype line, qsizetype k)
         if (atEnd) {
             region.complete = true;
             region.earlier.clear();
-            if (next && next->start < 0) {
+            if (hasNext && !lineWraps.at(k + 1).chosen) {
                 // No row begins near its place: a row wider than a region.
                 chooseStart(line, k + 1);
-                std::erase_if(region.starts, [&](qsizetype start) { return start > 0 && base + start >= next->start; });
-            } else if (next && !open) {
-                next->linked = rowEnd(line, base + region.starts.back()) == next->start;
+                const qsizetype next = lineWraps.startAt(k + 1);
+                std::erase_if(region.starts, [&](qsizetype start) { return start > 0 && base + start >= next; });
+            } else if (hasNext && !open) {
+                lineWraps.setLinked(k + 1, rowEnd(line, base + region.starts.back()) == lineWraps.startAt(k + 1));
             }
         }
         break;
     }
+    refresh(line, lineWraps, k);
+    if (open)
+        refresh(line, lineWraps, k + 1);
     recount(line);
     return true;
 }
@@ -514,27 +579,28 @@ void BodyLayout::completeRegion(qsizetype line, qsizetype region)
 // they differ from those laid out before.
 void BodyLayout::moveStart(qsizetype line, qsizetype k)
 {
-    std::vector<Region> &regions = wrapsOf(line).regions;
-    const Region &before = regions[std::size_t(k - 1)];
-    Region &region = regions[std::size_t(k)];
-    const qsizetype last = before.start + before.starts.back();
+    Wraps &lineWraps = wrapsOf(line);
+    const qsizetype last = lineWraps.startAt(k - 1) + lineWraps.at(k - 1).starts.back();
     const qsizetype to = rowEnd(line, last);
-    const qsizetype limit = std::size_t(k + 1) < regions.size() ? regions[std::size_t(k + 1)].key() : displayLength(line);
-    region.linked = true;
-    if (to <= last || to >= limit || to == region.start)
+    const qsizetype limit = k + 1 < lineWraps.size() ? lineWraps.keyAt(k + 1) : displayLength(line);
+    const qsizetype start = lineWraps.startAt(k);
+    lineWraps.setLinked(k, true);
+    if (to <= last || to >= limit || to == start)
         return;
+    Region &region = lineWraps.at(k);
     std::vector<qsizetype> earlier;
-    for (const qsizetype start : region.starts) {
-        if (region.start + start > to)
-            earlier.push_back(region.start + start - to);
+    for (const qsizetype row : region.starts) {
+        if (start + row > to)
+            earlier.push_back(start + row - to);
     }
     region.earlierComplete = region.complete;
     region.earlier = std::move(earlier);
-    region.start = to;
     region.starts = {0};
     region.complete = false;
-    if (std::size_t(k + 1) < regions.size())
-        regions[std::size_t(k + 1)].linked = false;
+    lineWraps.setStart(k, to);
+    if (k + 1 < lineWraps.size())
+        lineWraps.setLinked(k + 1, false);
+    refresh(line, lineWraps, k);
     recount(line);
 }
 
@@ -542,67 +608,70 @@ BodyLayout::Ahead BodyLayout::layOutAhead(const Row &row)
 {
     if (row.line < 0 || row.line >= text.lineCount())
         return Ahead::Done;
-    const std::vector<Region> &regions = wrapsOf(row.line).regions;
-    const qsizetype own = std::clamp<qsizetype>(row.region, 0, qsizetype(regions.size()) - 1);
+    Wraps &lineWraps = wrapsOf(row.line);
+    const qsizetype own = std::clamp<qsizetype>(row.region, 0, lineWraps.size() - 1);
     if (own > 0 && extend(row.line, own - 1))
         return Ahead::LaidOut;
-    qsizetype k = 1;
-    while (k <= own && regions[std::size_t(k)].linked)
+    qsizetype k = std::max<qsizetype>(1, lineWraps.linkedUpTo);
+    while (k <= own && lineWraps.at(k).linked)
         ++k;
+    lineWraps.linkedUpTo = std::max(lineWraps.linkedUpTo, k);
     if (k > own)
         return Ahead::Done;
     if (extend(row.line, k - 1))
         return Ahead::LaidOut;
-    const qsizetype start = regions[std::size_t(k)].start;
+    const qsizetype start = lineWraps.startAt(k);
     moveStart(row.line, k);
-    return regions[std::size_t(k)].start == start ? Ahead::LaidOut : Ahead::Moved;
+    return lineWraps.startAt(k) == start ? Ahead::LaidOut : Ahead::Moved;
 }
 
 // Rows well before `keep` stay; regions that begin between it and the end
 // of what was taken out join the one before; the rows laid out after that
 // end are kept to be met again, moved by `delta`; later regions move too.
-void BodyLayout::cutAt(Wraps &lineWraps, qsizetype keep, qsizetype removedEnd, qsizetype delta)
+void BodyLayout::cutAt(qsizetype line, Wraps &lineWraps, qsizetype keep, qsizetype removedEnd, qsizetype delta)
 {
-    std::vector<Region> &regions = lineWraps.regions;
-    const auto after = std::upper_bound(regions.begin() + 1, regions.end(), keep,
-                                        [](qsizetype at, const Region &region) { return at < region.key(); });
-    const std::size_t j = std::size_t(after - regions.begin() - 1);
-    std::size_t last = j;
-    while (last + 1 < regions.size() && regions[last + 1].key() <= removedEnd)
+    const qsizetype j = lineWraps.keyedAt(keep);
+    qsizetype last = j;
+    while (last + 1 < lineWraps.size() && lineWraps.keyAt(last + 1) <= removedEnd)
         ++last;
     std::vector<qsizetype> earlier;
-    const Region &tail = regions[last];
-    if (tail.start >= 0) {
+    const Region &tail = lineWraps.at(last);
+    if (tail.chosen) {
+        const qsizetype tailStart = lineWraps.startAt(last);
         for (const qsizetype start : tail.starts) {
-            if (tail.start + start >= removedEnd)
-                earlier.push_back(tail.start + start + delta);
+            if (tailStart + start >= removedEnd)
+                earlier.push_back(tailStart + start + delta);
         }
     }
     const bool earlierComplete = tail.complete;
-    Region &changed = regions[j];
+    Region &changed = lineWraps.at(j);
     changed.complete = false;
     changed.earlier.clear();
-    if (changed.start >= 0) {
+    if (changed.chosen) {
+        const qsizetype base = lineWraps.startAt(j);
         // The row before the change may take a character of it.
-        const auto row = std::upper_bound(changed.starts.begin(), changed.starts.end(), keep - changed.start)
+        const auto row = std::upper_bound(changed.starts.begin(), changed.starts.end(), keep - base)
                          - changed.starts.begin() - 1;
         changed.starts.resize(std::size_t(std::max<qsizetype>(1, row)));
         for (const qsizetype start : earlier) {
-            if (start - changed.start > changed.starts.back())
-                changed.earlier.push_back(start - changed.start);
+            if (start - base > changed.starts.back())
+                changed.earlier.push_back(start - base);
         }
         changed.earlierComplete = earlierComplete;
     } else {
         changed.starts = {0};
     }
-    regions.erase(regions.begin() + qsizetype(j) + 1, regions.begin() + qsizetype(last) + 1);
-    for (std::size_t k = j + 1; k < regions.size(); ++k) {
-        if (regions[k].start >= 0)
-            regions[k].start += delta;
-        regions[k].place += delta;
+    // Later regions move with the text: those after the next by the step.
+    lineWraps.moveStepTo(j + 1);
+    lineWraps.step += delta;
+    if (last > j) {
+        lineWraps.regions.erase(lineWraps.regions.begin() + j + 1, lineWraps.regions.begin() + last + 1);
+        resum(line, lineWraps);
+    } else {
+        refresh(line, lineWraps, j);
     }
-    if (j + 1 < regions.size())
-        regions[j + 1].linked = false;
+    if (j + 1 < lineWraps.size())
+        lineWraps.setLinked(j + 1, false);
 }
 
 // After a change within one line, in display offsets.
@@ -612,7 +681,7 @@ void BodyLayout::lineChanged(qsizetype line, qsizetype from, qsizetype removed, 
         // Rows break by the text a little after them: rows are kept only
         // well before the change.
         const qsizetype keep = std::max<qsizetype>(0, from - lookahead() - breakContext);
-        cutAt(found->second, keep, from + removed, inserted - removed);
+        cutAt(line, found->second, keep, from + removed, inserted - removed);
         splitAfter(line, found->second, keep);
     }
     recount(line);
@@ -621,18 +690,19 @@ void BodyLayout::lineChanged(qsizetype line, qsizetype from, qsizetype removed, 
 // A long text put in after `keep` gets regions of its own.
 void BodyLayout::splitAfter(qsizetype line, Wraps &lineWraps, qsizetype keep)
 {
-    std::vector<Region> &regions = lineWraps.regions;
-    const auto changed = std::upper_bound(regions.begin() + 1, regions.end(), keep,
-                                          [](qsizetype at, const Region &region) { return at < region.key(); })
-                         - 1;
-    const qsizetype end = changed + 1 != regions.end() ? (changed + 1)->key() : displayLength(line);
-    std::vector<Region> added;
-    for (qsizetype place = std::max(changed->key(), keep) + regionSize; place + lastRegionMinimum < end;
-         place += regionSize) {
-        added.emplace_back();
-        added.back().place = place;
-    }
-    regions.insert(changed + 1, added.begin(), added.end());
+    const qsizetype changed = lineWraps.keyedAt(keep);
+    const qsizetype end = changed + 1 < lineWraps.size() ? lineWraps.keyAt(changed + 1) : displayLength(line);
+    std::vector<qsizetype> places;
+    for (qsizetype place = std::max(lineWraps.keyAt(changed), keep) + regionSize; place + lastRegionMinimum < end;
+         place += regionSize)
+        places.push_back(place);
+    if (places.empty())
+        return;
+    lineWraps.moveStepTo(changed + 1);
+    lineWraps.regions.insert(lineWraps.regions.begin() + changed + 1, places.size(), Region{});
+    for (std::size_t i = 0; i < places.size(); ++i)
+        lineWraps.setPlace(changed + 1 + qsizetype(i), places[i]);
+    resum(line, lineWraps);
 }
 
 void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from, qsizetype removed, qsizetype inserted)
@@ -665,15 +735,16 @@ void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from, qsi
         // it is another line now.
         if (const auto head = wraps.find(first); head != wraps.end()) {
             const qsizetype keep = std::max<qsizetype>(0, from - text.lineStart(first) - lookahead() - breakContext);
-            cutAt(head->second, keep, std::numeric_limits<qsizetype>::max(), 0);
+            cutAt(first, head->second, keep, std::numeric_limits<qsizetype>::max(), 0);
             splitAfter(first, head->second, keep);
+            resum(first, head->second);
         }
         const auto begin = lineRows.begin() + first;
         lineRows.erase(begin, begin + change.linesRemoved + 1);
         lineRows.insert(lineRows.begin() + first, std::size_t(change.linesAdded + 1), 0);
         for (qsizetype line = first; line <= first + change.linesAdded; ++line) {
             const auto found = wraps.find(line);
-            lineRows[std::size_t(line)] = found == wraps.end() ? estimateLine(line) : countRows(line, found->second);
+            lineRows[std::size_t(line)] = found == wraps.end() ? estimateLine(line) : countRows(found->second);
         }
         rebuildSums();
     }
@@ -685,11 +756,7 @@ void BodyLayout::textChanged(const BodyText::Change &change, qsizetype from, qsi
 
 qint64 BodyLayout::indexOf(const Row &row)
 {
-    qint64 index = sums.before(row.line);
-    const Wraps &lineWraps = wrapsOf(row.line);
-    for (qsizetype k = 0; k < row.region; ++k)
-        index += regionRows(row.line, lineWraps, k);
-    return index + row.row;
+    return sums.before(row.line) + wrapsOf(row.line).rows.before(row.region) + row.row;
 }
 
 BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
@@ -698,16 +765,15 @@ BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
     const qsizetype line = std::min(sums.lineAt(index).first, text.lineCount() - 1);
     index -= sums.before(line);
     Wraps &lineWraps = wrapsOf(line);
-    const qsizetype regions = qsizetype(lineWraps.regions.size());
-    for (qsizetype k = 0; k < regions; ++k) {
-        // Regions before the one wanted are passed by their count, estimated
-        // or not, so a jump into a long line lays out one region at most.
-        const qint64 rows = regionRows(line, lineWraps, k);
-        if (index >= rows && k + 1 < regions) {
-            index -= rows;
-            continue;
-        }
-        Region &region = lineWraps.regions[std::size_t(k)];
+    const qsizetype regions = lineWraps.size();
+    // Regions before the one wanted are passed by their count, estimated or
+    // not, so a jump into a long line lays out one region at most.
+    qsizetype first = lineWraps.rows.lineAt(index).first;
+    if (first >= regions)
+        first = regions - 1;
+    index -= lineWraps.rows.before(first);
+    for (qsizetype k = first; k < regions; ++k) {
+        Region &region = lineWraps.at(k);
         while (!region.complete && index >= qint64(region.starts.size()))
             extend(line, k);
         if (index < qint64(region.starts.size()))
@@ -730,10 +796,10 @@ BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset, bool 
     const qsizetype base = startOf(line, k);
     if (upstream && k > 0 && offset == base) {
         completeRegion(line, k - 1);
-        return {line, k - 1, qsizetype(wrapsOf(line).regions[std::size_t(k - 1)].starts.size()) - 1};
+        return {line, k - 1, qsizetype(wrapsOf(line).at(k - 1).starts.size()) - 1};
     }
     const qsizetype relative = offset - base;
-    Region &region = wrapsOf(line).regions[std::size_t(k)];
+    Region &region = wrapsOf(line).at(k);
     while (!region.complete && region.starts.back() <= relative)
         extend(line, k);
     qsizetype row = std::upper_bound(region.starts.begin(), region.starts.end(), relative) - region.starts.begin() - 1;
@@ -744,7 +810,7 @@ BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset, bool 
 
 BodyLayout::Span BodyLayout::span(const Row &row)
 {
-    Region &region = wrapsOf(row.line).regions[std::size_t(row.region)];
+    Region &region = wrapsOf(row.line).at(row.region);
     while (!region.complete && std::size_t(row.row + 1) >= region.starts.size())
         extend(row.line, row.region);
     const qsizetype base = startOf(row.line, row.region);
@@ -762,7 +828,7 @@ bool BodyLayout::isLastOfLine(const Row &row)
 {
     if (row.region + 1 < regionCount(row.line))
         return false;
-    Region &region = wrapsOf(row.line).regions[std::size_t(row.region)];
+    Region &region = wrapsOf(row.line).at(row.region);
     while (!region.complete && std::size_t(row.row + 1) >= region.starts.size())
         extend(row.line, row.region);
     return std::size_t(row.row + 1) >= region.starts.size();
@@ -772,7 +838,7 @@ BodyLayout::Row BodyLayout::next(const Row &row)
 {
     // The rows after `row` in its region are laid out before the next region
     // is taken for the next row.
-    Region &region = wrapsOf(row.line).regions[std::size_t(row.region)];
+    Region &region = wrapsOf(row.line).at(row.region);
     while (!region.complete && std::size_t(row.row + 1) >= region.starts.size())
         extend(row.line, row.region);
     if (!isLastOfLine(row)) {
@@ -789,8 +855,7 @@ BodyLayout::Row BodyLayout::previous(const Row &row)
         return {row.line, row.region, row.row - 1};
     if (row.region > 0) {
         completeRegion(row.line, row.region - 1);
-        return {row.line, row.region - 1,
-                qsizetype(wrapsOf(row.line).regions[std::size_t(row.region - 1)].starts.size()) - 1};
+        return {row.line, row.region - 1, qsizetype(wrapsOf(row.line).at(row.region - 1).starts.size()) - 1};
     }
     return row.line > 0 ? lastOf(row.line - 1) : row;
 }
@@ -805,9 +870,9 @@ BodyLayout::Row BodyLayout::lastTop(int rows)
 
 BodyLayout::Row BodyLayout::lastOf(qsizetype line)
 {
-    const qsizetype k = qsizetype(wrapsOf(line).regions.size()) - 1;
+    const qsizetype k = wrapsOf(line).size() - 1;
     completeRegion(line, k);
-    return {line, k, qsizetype(wrapsOf(line).regions[std::size_t(k)].starts.size()) - 1};
+    return {line, k, qsizetype(wrapsOf(line).at(k).starts.size()) - 1};
 }
 
 std::unique_ptr<QTextLayout> BodyLayout::rowLayout(const Row &row, const QList<QTextLayout::FormatRange> &formats)

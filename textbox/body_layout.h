@@ -104,10 +104,25 @@ public:
     void keepOnly(qsizetype firstLine, qsizetype lastLine);
 
 private:
+    // Sums of rows in steps of log(n): a Fenwick tree, over the rows of each
+    // line for the body, over those of each region for a long line.
+    class RowSums {
+    public:
+        void rebuild(const std::vector<int> &rows);
+        void add(qsizetype at, qint64 delta);
+        qint64 before(qsizetype at) const;
+        // The element holding row `index`, and the rows before it.
+        std::pair<qsizetype, qint64> lineAt(qint64 index) const;
+
+    private:
+        std::vector<qint64> tree{0};
+    };
+
     // In display offsets of the line.
     struct Region {
-        qsizetype place = 0;  // where it was put; its start is looked for near it
-        qsizetype start = -1; // of its first row; -1 until needed
+        qsizetype place = 0; // where it was put; its start is looked for near it
+        qsizetype start = 0; // of its first row, once chosen
+        bool chosen = false;
         // The start is where the rows of the region before lead (always so
         // for the first region), not a place chosen for now.
         bool linked = false;
@@ -118,10 +133,32 @@ private:
         // of them did, the rest are taken as they are.
         std::vector<qsizetype> earlier;
         bool earlierComplete = false;
-        qsizetype key() const { return start >= 0 ? start : place; }
     };
+    // A line's regions. Places and starts of those from `stepFrom` on lack
+    // `step`, so that an edit moves none but those between it and the edit
+    // before; the rows of each are summed as they change. A key costs the
+    // same however many regions the line has.
     struct Wraps {
         std::vector<Region> regions;
+        qsizetype stepFrom = 1;
+        qsizetype step = 0;
+        std::vector<int> counts; // rows of each region, estimated where not laid out
+        RowSums rows;
+        qsizetype linkedUpTo = 1; // every region before it is linked
+
+        qsizetype size() const { return qsizetype(regions.size()); }
+        Region &at(qsizetype k) { return regions[std::size_t(k)]; }
+        const Region &at(qsizetype k) const { return regions[std::size_t(k)]; }
+        qsizetype placeAt(qsizetype k) const { return at(k).place + (k >= stepFrom ? step : 0); }
+        qsizetype startAt(qsizetype k) const { return at(k).start + (k >= stepFrom ? step : 0); }
+        // The start once chosen, else the place.
+        qsizetype keyAt(qsizetype k) const { return at(k).chosen ? startAt(k) : placeAt(k); }
+        void setStart(qsizetype k, qsizetype start);
+        void setPlace(qsizetype k, qsizetype place);
+        void setLinked(qsizetype k, bool linked);
+        void moveStepTo(qsizetype k);
+        // The region whose key is the last at or before `offset`.
+        qsizetype keyedAt(qsizetype offset) const;
     };
 
     qsizetype regionCount(qsizetype line) const;
@@ -133,15 +170,17 @@ private:
     qsizetype lookahead() const;
     int estimate(qsizetype characters) const;
     int estimateLine(qsizetype line) const;
-    qint64 regionRows(qsizetype line, const Wraps &wraps, qsizetype k) const;
-    int countRows(qsizetype line, const Wraps &wraps) const;
+    int regionRows(qsizetype line, const Wraps &wraps, qsizetype k) const;
+    void refresh(qsizetype line, Wraps &wraps, qsizetype k);
+    void resum(qsizetype line, Wraps &wraps);
+    int countRows(const Wraps &wraps) const;
     Wraps &wrapsOf(qsizetype line);
     void recount(qsizetype line);
     bool extend(qsizetype line, qsizetype region);
     void completeRegion(qsizetype line, qsizetype region);
     void moveStart(qsizetype line, qsizetype region);
     void lineChanged(qsizetype line, qsizetype from, qsizetype removed, qsizetype inserted);
-    void cutAt(Wraps &wraps, qsizetype keep, qsizetype removedEnd, qsizetype delta);
+    void cutAt(qsizetype line, Wraps &wraps, qsizetype keep, qsizetype removedEnd, qsizetype delta);
     void splitAfter(qsizetype line, Wraps &wraps, qsizetype keep);
     void dropLayouts();
     QTextOption option(qsizetype line, QTextOption::WrapMode mode) const;
@@ -154,23 +193,10 @@ private:
     qreal fontAscent = 0;
     double charsPerRow = 1;
 
-    // Rows before a line and the line at a row, in steps of log(lines):
-    // a Fenwick tree over the rows of each line.
-    class RowSums {
-    public:
-        void rebuild(const std::vector<int> &rows);
-        void add(qsizetype line, qint64 delta);
-        qint64 before(qsizetype line) const;
-        // The line holding row `index`, and the rows before it.
-        std::pair<qsizetype, qint64> lineAt(qint64 index) const;
-
-    private:
-        std::vector<qint64> tree{0};
-    };
     void rebuildSums();
 
     std::vector<int> lineRows; // estimated where not laid out
-    RowSums sums;
+    RowSums sums; // rows before a line and the line at a row
     qint64 totalRows = 1;
     std::unordered_map<qsizetype, Wraps> wraps;
 
