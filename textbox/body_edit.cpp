@@ -482,6 +482,15 @@ void BodyEdit::showPreedit(const QString &composed)
 
 void BodyEdit::updateScrollBar()
 {
+    const BodyLayout::Row bottom = showRowCount();
+    // Only rows past the first region of a long line have anything to lay
+    // out ahead.
+    if (bottom.region > 0 || top.region > 0 || cursorRow().region > 0)
+        layoutAheadTimer.start(0, this);
+}
+
+BodyLayout::Row BodyEdit::showRowCount()
+{
     // The last row never goes above the bottom of the view. Only rows on
     // screen are looked at: the end of a long line stays unlaid.
     BodyLayout::Row row = top;
@@ -499,10 +508,7 @@ void BodyEdit::updateScrollBar()
     bar->setRows(int(std::clamp<qint64>(rows - visibleRows(), 0, INT_MAX)), visibleRows(),
                  bar->isSliderDown() ? -1 : int(std::min<qint64>(layout.indexOf(top), INT_MAX)));
     shownValue = bar->value();
-    // Only rows past the first region of a long line have anything to lay
-    // out ahead.
-    if (row.region > 0 || top.region > 0 || cursorRow().region > 0)
-        layoutAheadTimer.start(0, this);
+    return row;
 }
 
 int BodyEdit::paintedRows() const
@@ -531,13 +537,13 @@ std::vector<BodyEdit::ShownRow> BodyEdit::shownRows() const
 
 // A piece per turn of the event loop, so that a key waits for one at most:
 // what the cursor's row, the top row and the bottom one need, in that order.
-// Where that moves rows, the view is drawn again only if rows on it changed.
+// Rows laid out anew on screen are drawn, and the rows counted anew shown on
+// the scroll bar, once those on screen need nothing more, in one frame.
 void BodyEdit::layOutAhead()
 {
     const qsizetype topAt = topPosition();
-    const std::vector<ShownRow> shown = shownRows();
     BodyLayout::Row bottom = top;
-    for (std::size_t index = 1; index < shown.size(); ++index)
+    for (int index = 1; index < paintedRows(); ++index)
         bottom = layout.next(bottom);
     BodyLayout::Ahead done = BodyLayout::Ahead::Done;
     for (const BodyLayout::Row &row : {cursorRow(), top, bottom}) {
@@ -545,16 +551,15 @@ void BodyEdit::layOutAhead()
         if (done != BodyLayout::Ahead::Done)
             break;
     }
-    if (done == BodyLayout::Ahead::Done) {
-        layoutAheadTimer.stop();
-        return;
-    }
-    if (done == BodyLayout::Ahead::Moved) {
+    if (done == BodyLayout::Ahead::Moved)
         top = layout.rowOf(topAt, false);
-        if (shownRows() != shown)
-            viewport()->update();
-    }
-    updateScrollBar();
+    if (done == BodyLayout::Ahead::Done)
+        layoutAheadTimer.stop();
+    else if (done == BodyLayout::Ahead::LaidOut || !layout.isSettled(top) || !layout.isSettled(bottom))
+        return;
+    if (shownRows() != drawnRows)
+        viewport()->update();
+    showRowCount();
 }
 
 void BodyEdit::showCursorRow()
@@ -702,6 +707,8 @@ void BodyEdit::paintEvent(QPaintEvent *event)
         row = next;
     }
     layout.keepOnly(top.line, row.line);
+    // What a part of the view drew is not known to match the rest.
+    drawnRows = event->rect().contains(viewport()->rect()) ? shownRows() : std::vector<ShownRow>{};
 }
 
 // The character's cell, or the caret's line before it when `caret`.

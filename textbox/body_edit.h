@@ -167,6 +167,8 @@ private:
     void showPreedit(const QString &text);
     template <class Edit> void keepingComposition(Edit edit);
     void updateScrollBar();
+    // The range and place of the scroll bar; the last row on screen.
+    BodyLayout::Row showRowCount();
     void showCursorRow();
     void restartBlink();
     void offerSelection();
@@ -180,6 +182,7 @@ private:
     mutable BodyLayout layout;
     qreal wantedX = -1;          // kept through Up and Down
     mutable BodyLayout::Row top;
+    std::vector<ShownRow> drawnRows; // as last painted
     int shownValue = 0; // of the scroll bar, for top
     qsizetype topBeforeEdit = 0;
     QString removedForAccessibility;

@@ -604,6 +604,25 @@ void BodyLayout::moveStart(qsizetype line, qsizetype k)
     recount(line);
 }
 
+// The first region up to `until` that is not linked, or the one after it.
+qsizetype BodyLayout::firstUnlinked(Wraps &lineWraps, qsizetype until)
+{
+    qsizetype k = std::max<qsizetype>(1, lineWraps.linkedUpTo);
+    while (k <= until && lineWraps.at(k).linked)
+        ++k;
+    lineWraps.linkedUpTo = std::max(lineWraps.linkedUpTo, k);
+    return k;
+}
+
+bool BodyLayout::isSettled(const Row &row)
+{
+    if (row.line < 0 || row.line >= text.lineCount())
+        return true;
+    Wraps &lineWraps = wrapsOf(row.line);
+    const qsizetype own = std::clamp<qsizetype>(row.region, 0, lineWraps.size() - 1);
+    return (own == 0 || lineWraps.at(own - 1).complete) && firstUnlinked(lineWraps, own) > own;
+}
+
 BodyLayout::Ahead BodyLayout::layOutAhead(const Row &row)
 {
     if (row.line < 0 || row.line >= text.lineCount())
@@ -612,10 +631,7 @@ BodyLayout::Ahead BodyLayout::layOutAhead(const Row &row)
     const qsizetype own = std::clamp<qsizetype>(row.region, 0, lineWraps.size() - 1);
     if (own > 0 && extend(row.line, own - 1))
         return Ahead::LaidOut;
-    qsizetype k = std::max<qsizetype>(1, lineWraps.linkedUpTo);
-    while (k <= own && lineWraps.at(k).linked)
-        ++k;
-    lineWraps.linkedUpTo = std::max(lineWraps.linkedUpTo, k);
+    const qsizetype k = firstUnlinked(lineWraps, own);
     if (k > own)
         return Ahead::Done;
     if (extend(row.line, k - 1))

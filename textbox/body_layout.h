@@ -97,6 +97,8 @@ public:
     // from the line's start down to its own, until each begins where the
     // rows before it lead.
     Ahead layOutAhead(const Row &row);
+    // Whether laying out ahead has nothing left to do for `row`.
+    bool isSettled(const Row &row);
     // Characters laid out so far, their lookahead included.
     qint64 laidOut() const { return charactersLaidOut; }
 
@@ -161,6 +163,7 @@ private:
         qsizetype keyedAt(qsizetype offset) const;
     };
 
+    qsizetype firstUnlinked(Wraps &wraps, qsizetype until);
     qsizetype regionCount(qsizetype line) const;
     qsizetype regionOf(qsizetype line, qsizetype offset);
     qsizetype startOf(qsizetype line, qsizetype region);
