@@ -537,8 +537,8 @@ std::vector<BodyEdit::ShownRow> BodyEdit::shownRows() const
 
 // A piece per turn of the event loop, so that a key waits for one at most:
 // what the cursor's row, the top row and the bottom one need, in that order.
-// Rows laid out anew on screen are drawn, and the rows counted anew shown on
-// the scroll bar, once those on screen need nothing more, in one frame.
+// Rows laid out anew on screen are drawn once those on screen need nothing
+// more; the scroll bar follows the rows as they are counted.
 void BodyEdit::layOutAhead()
 {
     const qsizetype topAt = topPosition();
@@ -555,9 +555,8 @@ void BodyEdit::layOutAhead()
         top = layout.rowOf(topAt, false);
     if (done == BodyLayout::Ahead::Done)
         layoutAheadTimer.stop();
-    else if (done == BodyLayout::Ahead::LaidOut || !layout.isSettled(top) || !layout.isSettled(bottom))
-        return;
-    if (shownRows() != drawnRows)
+    if ((done == BodyLayout::Ahead::Done || (layout.isSettled(top) && layout.isSettled(bottom)))
+        && shownRows() != drawnRows)
         viewport()->update();
     showRowCount();
 }

@@ -313,7 +313,10 @@ int BodyLayout::regionRows(qsizetype line, const Wraps &lineWraps, qsizetype k) 
     if (region.complete)
         return int(region.starts.size());
     const qsizetype end = k + 1 < lineWraps.size() ? lineWraps.keyAt(k + 1) : displayLength(line);
-    return int(region.starts.size()) - 1 + estimate(end - lineWraps.keyAt(k) - region.starts.back());
+    const qsizetype left = end - lineWraps.keyAt(k) - region.starts.back();
+    if (lineWraps.perRow <= 0)
+        return int(region.starts.size()) - 1 + estimate(left);
+    return int(region.starts.size()) - 1 + int(std::clamp(std::ceil(double(left) / lineWraps.perRow), 1.0, 1e9));
 }
 
 // After region `k` changed its rows or its start, or the next its start.
@@ -336,7 +339,6 @@ void BodyLayout::resum(qsizetype line, Wraps &lineWraps)
     for (qsizetype k = 0; k < lineWraps.size(); ++k)
         lineWraps.counts[std::size_t(k)] = regionRows(line, lineWraps, k);
     lineWraps.rows.rebuild(lineWraps.counts);
-    lineWraps.linkedUpTo = 1;
 }
 
 int BodyLayout::countRows(const Wraps &lineWraps) const
@@ -550,6 +552,8 @@ bool BodyLayout::extend(qsizetype line, qsizetype k)
         if (atEnd) {
             region.complete = true;
             region.earlier.clear();
+            learn(line, lineWraps, (hasNext && lineWraps.at(k + 1).chosen ? lineWraps.startAt(k + 1) : lineLength) - base,
+                  qsizetype(region.starts.size()));
             if (hasNext && !lineWraps.at(k + 1).chosen) {
                 // No row begins near its place: a row wider than a region.
                 chooseStart(line, k + 1);
@@ -566,6 +570,20 @@ bool BodyLayout::extend(qsizetype line, qsizetype k)
         refresh(line, lineWraps, k + 1);
     recount(line);
     return true;
+}
+
+// Rows not yet laid out are estimated by the characters a row of the line
+// held so far, once a region is laid out whole: a text of wide characters
+// holds half the rows the font's average width would say.
+void BodyLayout::learn(qsizetype line, Wraps &lineWraps, qsizetype characters, qsizetype rows)
+{
+    lineWraps.laidCharacters += characters;
+    lineWraps.laidRows += rows;
+    const double perRow = double(lineWraps.laidCharacters) / double(std::max<qint64>(1, lineWraps.laidRows));
+    if (lineWraps.perRow > 0 && std::abs(perRow - lineWraps.perRow) <= lineWraps.perRow / 50)
+        return;
+    lineWraps.perRow = perRow;
+    resum(line, lineWraps);
 }
 
 void BodyLayout::completeRegion(qsizetype line, qsizetype region)
@@ -715,6 +733,7 @@ void BodyLayout::splitAfter(qsizetype line, Wraps &lineWraps, qsizetype keep)
     if (places.empty())
         return;
     lineWraps.moveStepTo(changed + 1);
+    lineWraps.linkedUpTo = std::min(lineWraps.linkedUpTo, changed + 1);
     lineWraps.regions.insert(lineWraps.regions.begin() + changed + 1, places.size(), Region{});
     for (std::size_t i = 0; i < places.size(); ++i)
         lineWraps.setPlace(changed + 1 + qsizetype(i), places[i]);

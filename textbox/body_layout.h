@@ -147,6 +147,10 @@ private:
         std::vector<int> counts; // rows of each region, estimated where not laid out
         RowSums rows;
         qsizetype linkedUpTo = 1; // every region before it is linked
+        // Characters a row holds in the regions laid out whole so far.
+        qint64 laidCharacters = 0;
+        qint64 laidRows = 0;
+        double perRow = 0;
 
         qsizetype size() const { return qsizetype(regions.size()); }
         Region &at(qsizetype k) { return regions[std::size_t(k)]; }
@@ -176,6 +180,7 @@ private:
     int regionRows(qsizetype line, const Wraps &wraps, qsizetype k) const;
     void refresh(qsizetype line, Wraps &wraps, qsizetype k);
     void resum(qsizetype line, Wraps &wraps);
+    void learn(qsizetype line, Wraps &wraps, qsizetype characters, qsizetype rows);
     int countRows(const Wraps &wraps) const;
     Wraps &wrapsOf(qsizetype line);
     void recount(qsizetype line);
