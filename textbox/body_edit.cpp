@@ -107,6 +107,27 @@ private:
     bool holding = false;
 };
 
+// After input the layout ahead waits this long, in milliseconds, so that
+// what the input draws never waits behind a piece of it.
+constexpr int quietAfterInput = 10;
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Resize:
+        return true;
+    default:
+        return false;
+    }
+}
+
 using EditKind = BodyModel::EditKind;
 
 // Qt's own text boxes keep this much space around their text.
@@ -541,6 +562,13 @@ std::vector<BodyEdit::ShownRow> BodyEdit::shownRows() const
 // more; the scroll bar follows the rows as they are counted.
 void BodyEdit::layOutAhead()
 {
+    if (lastInput.isValid() && lastInput.elapsed() < quietAfterInput) {
+        layoutAheadTimer.start(int(quietAfterInput - lastInput.elapsed()) + 1, this);
+        aheadHeldBack = true;
+        return;
+    }
+    if (std::exchange(aheadHeldBack, false))
+        layoutAheadTimer.start(0, this);
     const qsizetype topAt = topPosition();
     BodyLayout::Row bottom = top;
     for (int index = 1; index < paintedRows(); ++index)
@@ -594,6 +622,7 @@ void BodyEdit::ensureVisible(qsizetype position)
 
 void BodyEdit::scrollContentsBy(int, int)
 {
+    lastInput.start();
     // A few rows are stepped from the top row, which is exact; a jump goes
     // by the counts, which may be estimates.
     const int value = verticalScrollBar()->value();
@@ -912,8 +941,17 @@ void BodyEdit::extendByWords(qsizetype position, int x)
 
 // --- keys ----------------------------------------------------------------
 
+bool BodyEdit::viewportEvent(QEvent *event)
+{
+    if (isInput(event->type()))
+        lastInput.start();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 bool BodyEdit::event(QEvent *event)
 {
+    if (isInput(event->type()))
+        lastInput.start();
     if (holdForPaste(event))
         return true;
     if (event->type() == QEvent::ShortcutOverride) {

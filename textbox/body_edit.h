@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <deque>
@@ -95,6 +96,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -193,8 +195,12 @@ private:
 
     QBasicTimer blinkTimer;
     // Lays out, while the box is idle, the region above the cursor's or the
-    // top row's, which a move up would otherwise wait for.
+    // top row's, which a move up would otherwise wait for, and the rows from
+    // a long line's start down to those on screen; held back for a moment
+    // after input.
     QBasicTimer layoutAheadTimer;
+    QElapsedTimer lastInput;
+    bool aheadHeldBack = false;
     bool cursorShown = false;
     QBasicTimer tripleClickTimer;
     QPoint tripleClickPoint;
