@@ -712,9 +712,10 @@ void BodyLayout::cutAt(qsizetype line, Wraps &lineWraps, qsizetype keep, qsizety
 void BodyLayout::lineChanged(qsizetype line, qsizetype from, qsizetype removed, qsizetype inserted)
 {
     if (const auto found = wraps.find(line); found != wraps.end()) {
-        // Rows break by the text a little after them: rows are kept only
-        // well before the change.
-        const qsizetype keep = std::max<qsizetype>(0, from - lookahead() - breakContext);
+        // Rows break by the text a little after them: cutAt keeps the rows
+        // before the one the change falls in but lays out the last of them
+        // again, whose end the changed text decides.
+        const qsizetype keep = from;
         cutAt(line, found->second, keep, from + removed, inserted - removed);
         splitAfter(line, found->second, keep);
     }

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void rowsWrapWhereQtWrapsTheLine_data();
     void rowsWrapWhereQtWrapsTheLine();
     void rowsAfterEditsAreTheRowsOfAFreshLayout();
+    void anEditAtARowsStartMovesTheRowBeforeIt_data();
+    void anEditAtARowsStartMovesTheRowBeforeIt();
     void rowsBreakWhereQtsOwnBoxBreaksThem_data();
     void rowsBreakWhereQtsOwnBoxBreaksThem();
     void rowsOfALongLineAreQtsHoweverTheyAreReached_data();
@@ -569,6 +571,48 @@ void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
             QCOMPARE(rowsOf(layout, line), rowsOf(fresh, line));
         QCOMPARE(layout.rowCount(), fresh.rowCount());
     }
+}
+
+// A row ends where the text after it lets it: an edit right at a row's
+// start, or just before it, can move the end of the row before, which must
+// then be laid out again, not kept.
+void BodyEditTest::anEditAtARowsStartMovesTheRowBeforeIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset"); // from the start of the line's third row
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    // A full stop may not begin a row: the character before it goes down too.
+    QTest::newRow("a full stop at a row's start")
+        << QStringLiteral("日本語のテキストを書いています").repeated(8) << 0 << 0 << QStringLiteral("。");
+    // Without the blank the last word of the row before joins the first.
+    QTest::newRow("the blank before a row's first word erased")
+        << QStringLiteral("several words of plain text ").repeated(8) << -1 << 1 << QString();
+}
+
+void BodyEditTest::anEditAtARowsStartMovesTheRowBeforeIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    BodyText content;
+    BodyLayout layout(content);
+    layout.setFont(bodyFont(), nullptr);
+    layout.setWidth(90);
+    layout.textChanged(content.replace(0, 0, text), 0, 0, text.size());
+    const QList<qsizetype> before = rowsOf(layout, 0);
+    QVERIFY2(before.size() > 3, "the line must wrap into several rows");
+    const qsizetype from = before[0] + before[1] + offset;
+    layout.textChanged(content.replace(from, from + removed, inserted), from, removed, inserted.size());
+    layOutAhead(layout, content);
+
+    BodyLayout fresh(content);
+    fresh.setFont(bodyFont(), nullptr);
+    fresh.setWidth(90);
+    const QList<qsizetype> after = rowsOf(fresh, 0);
+    QVERIFY2(after.mid(0, 2) != before.mid(0, 2), "the edit must move a row before it");
+    QCOMPARE(rowsOf(layout, 0), after);
 }
 
 void BodyEditTest::rowsBreakWhereQtsOwnBoxBreaksThem_data()
