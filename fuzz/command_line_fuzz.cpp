@@ -8,6 +8,7 @@
 #include "core/line_breaks.h"
 #include "core/tag.h"
 #include "core/utf8.h"
+#include "invariant.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,14 +23,6 @@ namespace {
 
 using namespace zorvik;
 namespace cli = zorvik::command_line;
-
-void check(bool ok, const char *what)
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 // What the program says on standard error is not looked at here; it would
 // fill the fuzzer's log.

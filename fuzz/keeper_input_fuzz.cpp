@@ -5,6 +5,7 @@
 // Input: any bytes, read as the keeper's input; the same bytes are also used
 // as a text to write in pieces and read back.
 #include "app/keeper_input.h"
+#include "invariant.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,14 +22,6 @@
 namespace {
 
 using namespace zorvik::keeper;
-
-void check(bool ok, const char *what)
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 // A file in memory holding `bytes`, read from its start.
 int file_of(std::string_view bytes)

@@ -4,6 +4,7 @@
 //
 // Input: any bytes, taken as the pasted text.
 #include "core/line_breaks.h"
+#include "invariant.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +17,6 @@
 namespace {
 
 using namespace zorvik;
-
-void check(bool ok, const char *what)
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 // CR LF, a lone CR, U+2028 and U+2029 (E2 80 A8, E2 80 A9) become LF.
 std::string restated(std::string_view text)

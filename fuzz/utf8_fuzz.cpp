@@ -8,6 +8,7 @@
 // pieces where the first byte says; read as UTF-16 units (pairs of bytes,
 // little-endian) they are converted, whole and cut the same way.
 #include "core/utf8.h"
+#include "invariant.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,14 +22,6 @@
 namespace {
 
 using namespace zorvik;
-
-void check(bool ok, const char *what)
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 // The code points of well-formed UTF-8, or nothing: each sequence decoded to
 // its value, which is then held to the shortest form, the surrogates' gap and

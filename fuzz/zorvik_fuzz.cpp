@@ -20,6 +20,7 @@
 #include "core/number_text.h"
 #include "core/preview.h"
 #include "core/tag.h"
+#include "invariant.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,14 +46,6 @@ using namespace zorvik;
 
 constexpr char kSeparator = '|';
 constexpr std::size_t kFieldCount = 9;
-
-void check(bool ok, const char *what)
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 std::vector<std::string> split_fields(std::string_view data)
 {
