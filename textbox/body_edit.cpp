@@ -1,20 +1,17 @@
 #include "textbox/body_edit.h"
 
 #include "desktop/clipboard.h"
-#include "textbox/body_keys.h"
 #include "textbox/paste_note.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
-#include <QInputMethod>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -26,27 +23,6 @@
 #include <cmath>
 
 namespace zorvik::ui {
-
-// The primary selection: the pieces of the body it was made of, put
-// together only when another program asks for them. They never change, so
-// the offer stands whatever is typed afterwards.
-class SelectionOffer final : public QMimeData {
-public:
-    explicit SelectionOffer(BodyText::Span text) : text(std::move(text)) {}
-
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-
-protected:
-    QVariant retrieveData(const QString &type, QMetaType) const override
-    {
-        if (type != QLatin1String("text/plain"))
-            return {};
-        return text.toString();
-    }
-
-private:
-    BodyText::Span text;
-};
 
 namespace {
 
@@ -128,8 +104,6 @@ bool isInput(QEvent::Type type)
     }
 }
 
-using EditKind = BodyModel::EditKind;
-
 // Qt's own text boxes keep this much space around their text.
 constexpr int documentMargin = 4;
 
@@ -161,7 +135,8 @@ QString menuText(const char *text, QKeySequence::StandardKey key)
 
 } // namespace
 
-BodyEdit::BodyEdit(QWidget *parent) : QAbstractScrollArea(parent), editing(this), layout(editing.text())
+BodyEdit::BodyEdit(QWidget *parent)
+    : QAbstractScrollArea(parent), control(*this), editing(control.model()), layout(control.layout())
 {
     setVerticalScrollBar(new RowBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -192,9 +167,7 @@ std::vector<std::u16string_view> BodyEdit::bodyPieces() const
 
 void BodyEdit::setPlainText(const QString &text)
 {
-    showPreedit({});
-    editing.setText(text);
-    moveCursor(0, false);
+    control.setPlainText(text);
 }
 
 void BodyEdit::clear()
@@ -204,148 +177,55 @@ void BodyEdit::clear()
 
 void BodyEdit::replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text)
 {
-    commitPreedit();
-    editing.replaceKeepingCursor(from, to, text);
+    control.replaceKeepingCursor(from, to, text);
 }
 
-void BodyEdit::pasteFrom(QClipboard::Mode mode)
+void BodyEdit::setCursorPosition(qsizetype position, bool keepAnchor)
 {
-    if (pasteUnderWay) {
-        heldForPaste.push_back([this, mode] { pasteFrom(mode); });
-        return;
-    }
-    // Text that is there at once arrives before this returns, and what it
-    // lets go may start a paste of its own.
-    if (QObject *reading = clipboardText(mode, this, [this](const PastedText &pasted) { pasteArrived(pasted); })) {
-        pasteUnderWay = reading;
-        // The caret holds still meanwhile: the box draws nothing until the text is in.
-        blinkTimer.stop();
-    }
+    control.setCursorPosition(position, keepAnchor);
 }
 
-// Qt's own paste reads CR LF and a lone CR as one break, and leaves the
-// selection where the clipboard holds no text. A paste that was stopped
-// leaves the body as it was: what came so far is not what was offered.
-void BodyEdit::pasteArrived(const PastedText &pasted)
+void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
 {
-    pasteUnderWay = nullptr;
-    if (pasted.stopped != PastedText::Stop::none) {
-        if (!pasteNote)
-            pasteNote = new PasteNote(this);
-        pasteNote->showBelow(pasted.stopped == PastedText::Stop::tooLarge
-                                 ? QStringLiteral("%1 GiB を超えるため貼り付けを中止しました").arg(pasteSizeLimit >> 30)
-                                 : QStringLiteral("応答がないため貼り付けを中止しました"));
-    } else if (!pasted.text.isEmpty()) {
-        commitPreedit();
-        editing.paste(pasted.text, pasted.lineStarts);
-    }
-    restartBlink();
-    const QPointer<BodyEdit> alive(this);
-    while (alive && !pasteUnderWay && !heldForPaste.empty()) {
-        const std::function<void()> next = std::move(heldForPaste.front());
-        heldForPaste.pop_front();
-        next();
-    }
-}
-
-void BodyEdit::afterPaste(std::function<void()> step)
-{
-    if (pasteUnderWay)
-        heldForPaste.push_back(std::move(step));
-    else
-        step();
-}
-
-// Keys and the input method's text, kept until the paste is in.
-bool BodyEdit::holdForPaste(QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (!pasteUnderWay || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod))
-        return false;
-    const std::shared_ptr<QEvent> held(event->clone());
-    heldForPaste.push_back([this, held] { QCoreApplication::sendEvent(this, held.get()); });
-    return true;
+    control.setSelection(anchorAt, cursorAt);
 }
 
 void BodyEdit::selectAll()
 {
-    commitPreedit();
-    setSelection(0, editing.size());
-    offerSelection();
+    control.selectAll();
 }
 
 void BodyEdit::copy()
 {
-    if (hasSelection())
-        putOnClipboard(selectedText().toUtf8());
+    control.copy();
 }
 
 void BodyEdit::cut()
 {
-    commitPreedit();
-    if (!hasSelection())
-        return;
-    copy();
-    replaceSelection({});
+    control.cut();
 }
 
 void BodyEdit::paste()
 {
-    commitPreedit();
-    pasteFrom(QClipboard::Clipboard);
+    control.paste();
+}
+
+void BodyEdit::afterPaste(std::function<void()> step)
+{
+    control.afterPaste(std::move(step));
 }
 
 void BodyEdit::undo()
 {
-    keepingComposition([this] { editing.undo(); });
+    control.undo();
 }
 
 void BodyEdit::redo()
 {
-    keepingComposition([this] { editing.redo(); });
+    control.redo();
 }
 
-// As in Qt's box, an undo while composing goes to the edit before and the
-// composition goes on, at the cursor.
-template <class Edit>
-void BodyEdit::keepingComposition(Edit edit)
-{
-    const QString composing = layout.preeditText();
-    showPreedit({});
-    edit();
-    if (!composing.isEmpty()) {
-        showPreedit(composing);
-        showCursorRow();
-        viewport()->update();
-        updateMicroFocus();
-    }
-}
-
-void BodyEdit::replaceSelection(const QString &text, EditKind kind)
-{
-    editing.replaceSelection(text, kind);
-}
-
-void BodyEdit::typeText(const QString &typed)
-{
-    editing.type(typed);
-}
-
-void BodyEdit::eraseTo(qsizetype position, EditKind kind)
-{
-    commitPreedit();
-    editing.eraseTo(position, kind);
-}
-
-// As Qt's box does it, from the anchor: with a selection, what lies between
-// the anchor and the end of the cursor's line.
-void BodyEdit::eraseToLineEnd()
-{
-    commitPreedit();
-    const qsizetype end = editing.endOfLineToErase(editing.cursor());
-    const qsizetype anchor = editing.anchor();
-    editing.replace(std::min(anchor, end), std::max(anchor, end), {}, EditKind::Other);
-}
+// --- what the control is told and asks ------------------------------------
 
 void BodyEdit::aboutToReplace(qsizetype from, qsizetype to)
 {
@@ -360,12 +240,7 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
         topAt += change.insertedLength - change.removedLength;
     else if (topAt > change.from)
         topAt = change.from;
-    layout.textChanged(change.lines, change.from, change.removedLength, change.insertedLength);
     top = layout.rowOf(topAt, false);
-    wantedX = -1;
-    // The word or line a double or triple click chose is gone with an edit.
-    unit = Unit::Characters;
-
     if (QAccessible::isActive())
         notifyAccessibility(change.from, removedForAccessibility, text().mid(change.from, change.insertedLength),
                             change.hadSelection);
@@ -401,40 +276,8 @@ void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const
     }
 }
 
-void BodyEdit::setCursorPosition(qsizetype position, bool keepAnchor)
-{
-    commitPreedit();
-    moveCursor(position, keepAnchor);
-}
-
-void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
-{
-    commitPreedit();
-    select(anchorAt, cursorAt);
-}
-
-void BodyEdit::select(qsizetype anchorAt, qsizetype cursorAt)
-{
-    placeCursor([&] { editing.select(anchorAt, cursorAt); });
-}
-
-void BodyEdit::moveCursor(qsizetype position, bool keepAnchor)
-{
-    placeCursor([&] { editing.setCursor(position, keepAnchor); });
-}
-
-template <class Place>
-void BodyEdit::placeCursor(Place place)
-{
-    const qsizetype cursorBefore = editing.cursor();
-    const qsizetype anchorBefore = editing.anchor();
-    place();
-    cursorMoved(cursorBefore, anchorBefore);
-}
-
 void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore)
 {
-    wantedX = -1;
     const bool moved = cursorPosition() != cursorBefore;
     const bool selectionBefore = cursorBefore != anchorBefore;
     if (QAccessible::isActive()) {
@@ -455,6 +298,96 @@ void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore)
     updateMicroFocus();
 }
 
+void BodyEdit::showCursor()
+{
+    showCursorRow();
+    viewport()->update();
+    updateMicroFocus();
+}
+
+// The composition changes the rows of its line only: the top row stays where
+// it began in the body.
+void BodyEdit::relayOut(const std::function<void()> &change)
+{
+    keepingTop(change);
+}
+
+int BodyEdit::scrollPage(bool down)
+{
+    const int rows = visibleRows();
+    for (int i = 0; i < rows; ++i)
+        top = down ? layout.next(top) : layout.previous(top);
+    return rows;
+}
+
+QPoint BodyEdit::selectionDraggedTo(QPoint point)
+{
+    const QRect inside = viewport()->rect();
+    if (point.y() < inside.top() || point.y() > inside.bottom()) {
+        if (!dragScrollTimer.isActive())
+            dragScrollTimer.start(selectionScrollInterval, this);
+    } else {
+        dragScrollTimer.stop();
+    }
+    return {point.x(), std::clamp(point.y(), inside.top(), inside.bottom())};
+}
+
+void BodyEdit::putOnClipboard(const QString &text)
+{
+    zorvik::ui::putOnClipboard(text.toUtf8());
+}
+
+QObject *BodyEdit::readClipboard(QClipboard::Mode mode, QObject *context, std::function<void(PastedText)> done)
+{
+    return clipboardText(mode, context, std::move(done));
+}
+
+bool BodyEdit::hasPrimarySelection()
+{
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+void BodyEdit::offerSelection(QMimeData *offer)
+{
+    QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Selection);
+}
+
+void BodyEdit::pasteBegun()
+{
+    // The caret holds still meanwhile: the box draws nothing until the text is in.
+    blinkTimer.stop();
+}
+
+void BodyEdit::pasteEnded(PastedText::Stop why)
+{
+    if (why != PastedText::Stop::none) {
+        if (!pasteNote)
+            pasteNote = new PasteNote(this);
+        pasteNote->showBelow(why == PastedText::Stop::tooLarge
+                                 ? QStringLiteral("%1 GiB を超えるため貼り付けを中止しました").arg(pasteSizeLimit >> 30)
+                                 : QStringLiteral("応答がないため貼り付けを中止しました"));
+    }
+    restartBlink();
+}
+
+Qt::DropAction BodyEdit::drag(QMimeData *data)
+{
+    // Qt deletes the drag once it is over, even if the box goes first.
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+void BodyEdit::takeFocus()
+{
+    setFocus(Qt::MouseFocusReason);
+}
+
+void BodyEdit::resend(QEvent *event)
+{
+    QCoreApplication::sendEvent(this, event);
+}
+
 // --- rows and the view --------------------------------------------------
 
 int BodyEdit::visibleRows() const
@@ -469,18 +402,6 @@ int BodyEdit::topMargin() const
     return std::clamp(int(viewport()->height() - std::ceil(layout.rowHeight())) / 2, 0, documentMargin);
 }
 
-BodyLayout::Row BodyEdit::cursorRow() const
-{
-    const qsizetype cursor = cursorPosition();
-    if (!layout.preeditText().isEmpty()) {
-        const qsizetype line = text().lineOf(cursor);
-        return layout.rowOfDisplay(line, cursor - text().lineStart(line) + preeditCursor, false);
-    }
-    // As in Qt's box, a position where a line wraps stands at the start of
-    // the lower row, wherever the click or the key that put it there was.
-    return layout.rowOf(cursor, false);
-}
-
 qsizetype BodyEdit::topPosition() const
 {
     return text().lineStart(top.line) + layout.fromDisplay(top.line, layout.span(top).start);
@@ -492,13 +413,6 @@ void BodyEdit::keepingTop(Relayout relayout)
     const qsizetype at = topPosition();
     relayout();
     top = layout.rowOf(at, false);
-}
-
-// The composition changes the rows of its line only: the top row stays where
-// it began in the body.
-void BodyEdit::showPreedit(const QString &composed)
-{
-    keepingTop([&] { layout.setPreedit(cursorPosition(), composed); });
 }
 
 void BodyEdit::updateScrollBar()
@@ -673,7 +587,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const auto [selectionFrom, selectionTo] = editing.selection();
     const BodyText &content = text();
     const bool drawCursor = hasFocus() && cursorShown && isEnabled()
-                            && (layout.preeditText().isEmpty() || preeditCursorVisible);
+                            && (layout.preeditText().isEmpty() || control.preeditCursorVisible());
     const BodyLayout::Row caret = cursorRow();
     const bool dropping = dropCaret >= 0;
     const BodyLayout::Row dropRow = dropping ? layout.rowOf(dropCaret, false) : BodyLayout::Row{};
@@ -692,7 +606,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
         const BodyLayout::Span extent = layout.span(row);
         QList<QTextLayout::FormatRange> formats;
         if (row.line == preeditLine) {
-            for (const QTextLayout::FormatRange &format : preeditFormats) {
+            for (const QTextLayout::FormatRange &format : control.preeditFormats()) {
                 const qsizetype from = std::max(extent.start, preeditAt + format.start);
                 const qsizetype to = std::min(extent.end, preeditAt + format.start + format.length);
                 if (from < to)
@@ -725,7 +639,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
             if (drawCursor && row == caret) {
                 const qsizetype at = layout.preeditText().isEmpty()
                                          ? layout.toDisplay(row.line, cursor - lineStart)
-                                         : preeditAt + preeditCursor;
+                                         : preeditAt + control.preeditCursor();
                 rowLayout->drawCursor(&painter, QPointF(origin.x(), y), int(at - extent.start), 1);
             }
         }
@@ -748,7 +662,7 @@ QRect BodyEdit::cell(qsizetype position, bool caret) const
     const qsizetype line = content.lineOf(position);
     qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
     if (position == cursor && !layout.preeditText().isEmpty())
-        at += preeditCursor;
+        at += control.preeditCursor();
     const BodyLayout::Row row = layout.rowOfDisplay(line, at, false);
     const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
@@ -782,47 +696,15 @@ std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
     return {lineStart + layout.fromDisplay(row.line, extent.start), end};
 }
 
-qsizetype BodyEdit::positionInRow(const BodyLayout::Row &row, qreal x) const
-{
-    const BodyLayout::Span extent = layout.span(row);
-    const auto rowLayout = layout.rowLayout(row);
-    const QTextLine line = rowLayout->lineAt(0);
-    int offset = line.xToCursor(x);
-    // Past the text of a row that wraps (over its blanks at the end too),
-    // Qt's layout of the whole line stays before the row's last character,
-    // as if it were the blank between rows.
-    const int length = int(extent.end - extent.start);
-    if (length > 0 && !layout.isLastOfLine(row) && layout.direction(row.line) == Qt::LeftToRight) {
-        int shown = length;
-        while (shown > 0 && layout.displayText(row.line, extent.start + shown - 1, 1).at(0).isSpace())
-            --shown;
-        if (x - line.x() >= line.cursorToX(shown))
-            offset = length - 1;
-    }
-    return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
-}
-
 // The character whose cell holds `point`, or the last of its row when the
 // point is past the row's text; `onIt` tells which.
 qsizetype BodyEdit::characterAt(QPoint point, bool *onIt)
 {
     *onIt = false;
-    const std::optional<BodyLayout::Row> found = rowAtHeight(point.y());
-    if (!found)
+    const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
+    if (!row)
         return positionAt(point);
-    const BodyLayout::Row row = *found;
-    const BodyLayout::Span extent = layout.span(row);
-    if (extent.end == extent.start)
-        return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start);
-    const auto rowLayout = layout.rowLayout(row);
-    const QTextLine line = rowLayout->lineAt(0);
-    const qreal x = point.x() - documentMargin;
-    int offset = line.xToCursor(x, QTextLine::CursorOnCharacter);
-    offset = std::clamp(offset, 0, int(extent.end - extent.start) - 1);
-    const qreal from = line.cursorToX(offset);
-    const qreal to = line.cursorToX(offset + 1);
-    *onIt = std::min(from, to) <= x && x < std::max(from, to);
-    return text().lineStart(row.line) + layout.fromDisplay(row.line, extent.start + offset);
+    return layout.characterInRow(*row, point.x() - documentMargin, onIt);
 }
 
 // The row at height `y`, if there is one: above the first row and below the
@@ -856,90 +738,15 @@ qsizetype BodyEdit::positionAt(QPoint point)
     const std::optional<BodyLayout::Row> row = rowAtHeight(point.y());
     if (!row)
         return point.y() < topMargin() ? 0 : editing.size();
-    return positionInRow(*row, point.x() - documentMargin);
+    return layout.positionInRow(*row, point.x() - documentMargin);
 }
 
-qreal BodyEdit::xInRow(const BodyLayout::Row &row, qsizetype position) const
+qreal BodyEdit::caretX(qsizetype position)
 {
-    const BodyLayout::Span extent = layout.span(row);
-    const qsizetype at = layout.toDisplay(row.line, position - text().lineStart(row.line));
-    return layout.rowLayout(row)->lineAt(0).cursorToX(int(at - extent.start));
+    return documentMargin + layout.xInRow(layout.rowOf(position, false), position);
 }
 
-qreal BodyEdit::cursorX() { return xInRow(cursorRow(), cursorPosition()); }
-
-void BodyEdit::verticalMove(qsizetype rows, bool keepAnchor)
-{
-    if (wantedX < 0)
-        wantedX = cursorX();
-    const qreal x = wantedX;
-    BodyLayout::Row row = cursorRow();
-    for (; rows != 0; rows += rows > 0 ? -1 : 1) {
-        const BodyLayout::Row next = rows > 0 ? layout.next(row) : layout.previous(row);
-        if (next == row)
-            break; // Qt's box stays put in the first and last row
-        row = next;
-    }
-    const qsizetype position = positionInRow(row, x);
-    if (row != cursorRow())
-        moveCursor(position, keepAnchor);
-    wantedX = x;
-}
-
-// As in Qt's box, End puts the cursor where the next row begins, which is
-// that row's start from then on, unless the row breaks after a space: then
-// before the space.
-qsizetype BodyEdit::rowStartOrEnd(bool end)
-{
-    const BodyLayout::Row row = cursorRow();
-    const BodyLayout::Span extent = layout.span(row);
-    qsizetype at = end ? extent.end : extent.start;
-    if (end && !layout.isLastOfLine(row) && extent.end > extent.start
-        && layout.displayText(row.line, extent.end - 1, 1).at(0).isSpace())
-        --at;
-    return text().lineStart(row.line) + layout.fromDisplay(row.line, at);
-}
-
-// From the word or line first clicked to the one under `point`.
-void BodyEdit::extendByUnit(QPoint point)
-{
-    if (unit == Unit::Words) {
-        extendByWords(positionAt(point), point.x());
-        return;
-    }
-    bool onIt = false;
-    const qsizetype position = characterAt(point, &onIt);
-    const auto [from, to] = editing.segmentAt(position, BodyModel::Segment::Line);
-    if (from < firstUnit.from)
-        select(firstUnit.to, from);
-    else
-        select(firstUnit.from, std::max(to, firstUnit.to));
-}
-
-// As Qt's box extends a double click's selection: back to the word first
-// clicked while over it, else to the nearer edge of the word at `position`,
-// only where that word stands in one row and `x` over it.
-void BodyEdit::extendByWords(qsizetype position, int x)
-{
-    if (firstUnit.from <= position && position <= firstUnit.to) {
-        select(firstUnit.from, firstUnit.to);
-        return;
-    }
-    const std::optional<qsizetype> start = editing.startOfWord(position);
-    const std::optional<qsizetype> end = start ? editing.endOfWord(*start) : std::nullopt;
-    if (!end)
-        return;
-    const BodyLayout::Row row = layout.rowOf(*start, false);
-    if (layout.rowOf(*end, false) != row)
-        return;
-    const qreal startX = documentMargin + xInRow(row, *start);
-    const qreal endX = documentMargin + xInRow(row, *end);
-    if (x < startX || x > endX)
-        return;
-    select(position < firstUnit.to ? firstUnit.to : firstUnit.from, x - startX < endX - x ? *start : *end);
-}
-
-// --- keys ----------------------------------------------------------------
+// --- events, forwarded to the control ------------------------------------
 
 bool BodyEdit::viewportEvent(QEvent *event)
 {
@@ -952,336 +759,112 @@ bool BodyEdit::event(QEvent *event)
 {
     if (isInput(event->type()))
         lastInput.start();
-    if (holdForPaste(event))
+    if (control.holdForPaste(event))
         return true;
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The box's own keys win over any shortcut, as in Qt's text boxes.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (bodyKeyWinsOverShortcuts(key)
-            || (!key->text().isEmpty() && key->text().at(0).isPrint()
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))) {
-            event->accept();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::ShortcutOverride && control.processEvent(event))
+        return true;
     return QAbstractScrollArea::event(event);
 }
 
 void BodyEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKey(event)) {
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
+    if (!control.processEvent(event))
+        QAbstractScrollArea::keyPressEvent(event);
 }
-
-bool BodyEdit::handleKey(QKeyEvent *e)
-{
-    using Unit = BodyModel::Unit;
-    const std::optional<BodyKeyBinding> binding = bodyKeyBinding(e);
-    if (!binding) {
-        const QString typed = e->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-            return false;
-        typeText(typed);
-        return true;
-    }
-    const qsizetype cursor = cursorPosition();
-    const auto [start, end] = editing.selection();
-    const bool extend = binding->extendsSelection;
-    const bool rightToLeft = layout.direction(text().lineOf(cursor)) == Qt::RightToLeft;
-    // Forward and back in reading order, right and left on screen.
-    const auto step = [&](bool right, Unit by) {
-        return right != rightToLeft ? editing.nextPosition(cursor, by) : editing.previousPosition(cursor, by);
-    };
-    switch (binding->action) {
-    case BodyKey::SelectAll:
-        selectAll();
-        return true;
-    case BodyKey::Undo:
-        undo();
-        return true;
-    case BodyKey::Redo:
-        redo();
-        return true;
-    case BodyKey::Cut:
-        cut();
-        return true;
-    case BodyKey::Copy:
-        copy();
-        return true;
-    case BodyKey::Paste:
-        paste();
-        return true;
-    case BodyKey::EraseBack:
-        eraseTo(editing.previousCodePoint(cursor));
-        return true;
-    case BodyKey::EraseNext:
-        eraseTo(editing.nextPosition(cursor, Unit::Character));
-        return true;
-    case BodyKey::EraseWordAfter:
-        eraseTo(editing.nextPosition(cursor, Unit::Word), EditKind::Other);
-        return true;
-    case BodyKey::EraseWordBefore:
-        eraseTo(editing.previousPosition(cursor, Unit::Word), EditKind::Other);
-        return true;
-    case BodyKey::EraseToLineEnd:
-        eraseToLineEnd();
-        return true;
-    case BodyKey::Break:
-        typeText(QStringLiteral("\n"));
-        return true;
-    case BodyKey::NextCharacter:
-        moveCursor(!extend && hasSelection() ? (rightToLeft ? start : end) : step(true, Unit::Character), extend);
-        break;
-    case BodyKey::PreviousCharacter:
-        moveCursor(!extend && hasSelection() ? (rightToLeft ? end : start) : step(false, Unit::Character), extend);
-        break;
-    case BodyKey::NextWord:
-        moveCursor(step(true, Unit::Word), extend);
-        break;
-    case BodyKey::PreviousWord:
-        moveCursor(step(false, Unit::Word), extend);
-        break;
-    case BodyKey::RowStart:
-    case BodyKey::RowEnd: {
-        moveCursor(rowStartOrEnd(binding->action == BodyKey::RowEnd), extend);
-        break;
-    }
-    case BodyKey::LineStart:
-        moveCursor(text().lineStart(text().lineOf(cursor)), extend);
-        break;
-    case BodyKey::LineEnd:
-        moveCursor(text().lineEnd(text().lineOf(cursor)), extend);
-        break;
-    case BodyKey::BodyStart:
-        moveCursor(0, extend);
-        break;
-    case BodyKey::BodyEnd:
-        moveCursor(editing.size(), extend);
-        break;
-    case BodyKey::NextRow:
-    case BodyKey::PreviousRow: {
-        const bool down = binding->action == BodyKey::NextRow;
-        const BodyLayout::Row row = cursorRow();
-        // Selecting past the last row or the first takes in the rest of the
-        // text, as Qt's box does.
-        if (extend && (down ? layout.next(row) : layout.previous(row)) == row)
-            moveCursor(down ? editing.size() : 0, true);
-        else
-            verticalMove(down ? 1 : -1, extend);
-        break;
-    }
-    case BodyKey::NextPage:
-    case BodyKey::PreviousPage: {
-        const bool down = binding->action == BodyKey::NextPage;
-        // The view and the cursor go a page each: the cursor keeps its row
-        // on screen.
-        const int rows = visibleRows();
-        for (int i = 0; i < rows; ++i)
-            top = down ? layout.next(top) : layout.previous(top);
-        verticalMove(down ? rows : -rows, extend);
-        showCursorRow();
-        viewport()->update();
-        break;
-    }
-    }
-    if (extend)
-        offerSelection();
-    return true;
-}
-
-// --- the input method ----------------------------------------------------
 
 void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    showPreedit({});
-    preeditFormats.clear();
-    const qsizetype base = editing.surroundingWindow().from;
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
-        editing.commitInput(event->commitString(), event->replacementStart(), event->replacementLength());
-    // As in Qt's text boxes, composing over a selection replaces it.
-    if (!event->preeditString().isEmpty() && hasSelection())
-        replaceSelection({});
-    preeditCursor = int(event->preeditString().size());
-    preeditCursorVisible = true;
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor = attribute.start;
-            preeditCursorVisible = attribute.length != 0;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
-            if (format.isValid())
-                preeditFormats.append({attribute.start, attribute.length, format});
-        } else if (attribute.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
-            select(base + attribute.start, base + attribute.start + attribute.length);
-        }
-    }
-    preeditCursor = std::clamp(preeditCursor, 0, int(event->preeditString().size()));
-    showPreedit(event->preeditString());
-    event->accept();
-    showCursorRow();
-    viewport()->update();
-    updateMicroFocus();
-}
-
-void BodyEdit::commitPreedit()
-{
-    if (layout.preeditText().isEmpty())
-        return;
-    QGuiApplication::inputMethod()->commit();
-    // An input method that does not answer the commit at once loses nothing.
-    const QString left = layout.preeditText();
-    if (!left.isEmpty()) {
-        showPreedit({});
-        preeditFormats.clear();
-        editing.commitInput(left);
-        QGuiApplication::inputMethod()->reset();
-    }
+    forward(event);
 }
 
 QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype cursor = cursorPosition();
-    const auto [from, to] = editing.surroundingWindow();
     const QPoint offset = viewport()->pos();
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
     case Qt::ImCursorRectangle:
-        return caretRect(cursor).translated(offset);
+        return caretRect(cursorPosition()).translated(offset);
     case Qt::ImAnchorRectangle:
         return caretRect(anchorPosition()).translated(offset);
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return int(cursor - from);
-    case Qt::ImAnchorPosition:
-        return int(std::clamp(anchorPosition(), from, to) - from);
-    case Qt::ImAbsolutePosition:
-        return qlonglong(cursor);
-    case Qt::ImSurroundingText:
-        return text().mid(from, to - from);
-    case Qt::ImTextBeforeCursor: {
-        const BodyModel::Range before = editing.beforeCursor();
-        return text().mid(before.from, before.to - before.from);
-    }
-    case Qt::ImTextAfterCursor: {
-        const BodyModel::Range after = editing.afterCursor();
-        return text().mid(after.from, after.to - after.from);
-    }
-    case Qt::ImCurrentSelection:
-        return std::abs(cursor - anchorPosition()) < inputMethodSelectionLimit ? selectedText() : QString();
-    case Qt::ImMaximumTextLength:
-        return QVariant();
-    case Qt::ImReadOnly:
-        return false;
     case Qt::ImHints:
         return int(inputMethodHints());
     case Qt::ImInputItemClipRectangle:
         return viewport()->geometry();
     default:
+        if (const std::optional<QVariant> answer = control.inputMethodQuery(query))
+            return *answer;
         return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
 
-// --- the mouse -----------------------------------------------------------
-
 void BodyEdit::mousePressEvent(QMouseEvent *event)
 {
-    commitPreedit();
-    const QPoint point = event->position().toPoint();
-    // A right click leaves the cursor, as in Qt's box: what is typed after
-    // the menu goes where it was.
-    if (event->button() != Qt::LeftButton)
-        return;
-    const qsizetype position = positionAt(point);
-    if (tripleClickTimer.isActive()
-        && (point - tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
-        unit = Unit::Lines;
-        firstUnit = editing.segmentAt(position, BodyModel::Segment::Line);
-        select(firstUnit.from, firstUnit.to);
-        tripleClickTimer.stop();
-    } else if (event->modifiers() == Qt::ShiftModifier) {
-        // As in Qt's box, Shift alone extends the selection, by whole words
-        // or lines after a double or a triple click.
-        if (unit == Unit::Characters)
-            moveCursor(position, true);
-        else
-            extendByUnit(point);
-    } else if (hasSelection() && pressedOnSelection(point)) {
-        // A press on the selected text may begin a drag of it.
-        dragPending = true;
-        pressPoint = point;
-        return;
-    } else {
-        unit = Unit::Characters;
-        moveCursor(position, false);
-    }
-    selecting = true;
+    forward(event);
 }
 
 void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        mousePressEvent(event);
-        return;
-    }
-    commitPreedit();
-    dragPending = false;
-    tripleClickPoint = event->position().toPoint();
-    tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    // As Qt's box does: the word at the caret position of the click, or
-    // nothing where none follows, and then a drag by characters.
-    firstUnit = editing.wordAt(positionAt(tripleClickPoint));
-    unit = firstUnit.from < firstUnit.to ? Unit::Words : Unit::Characters;
-    select(firstUnit.from, firstUnit.to);
-    selecting = true;
+    forward(event);
 }
 
 void BodyEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint point = event->position().toPoint();
-    if (dragPending && (event->buttons() & Qt::LeftButton)) {
-        if ((point - pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-            dragPending = false;
-            startDrag();
-        }
-        return;
-    }
-    if (!selecting || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QRect inside = viewport()->rect();
-    if (point.y() < inside.top() || point.y() > inside.bottom()) {
-        if (!dragScrollTimer.isActive())
-            dragScrollTimer.start(selectionScrollInterval, this);
-    } else {
-        dragScrollTimer.stop();
-    }
-    const QPoint clamped(point.x(), std::clamp(point.y(), inside.top(), inside.bottom()));
-    if (unit == Unit::Characters)
-        moveCursor(positionAt(clamped), true);
-    else
-        extendByUnit(clamped);
+    forward(event);
 }
 
 void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     dragScrollTimer.stop();
-    if (event->button() == Qt::LeftButton && dragPending) {
-        // Pressed in the selection and let go in place: a plain click.
-        dragPending = false;
-        unit = Unit::Characters;
-        moveCursor(positionAt(pressPoint), false);
-    } else if (event->button() == Qt::LeftButton) {
-        selecting = false;
-        offerSelection();
-    } else if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        unit = Unit::Characters;
-        moveCursor(positionAt(event->position().toPoint()), false);
-        pasteFrom(QClipboard::Selection);
+    forward(event);
+}
+
+void BodyEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    forward(event);
+    if (event->isAccepted())
+        showDropAt(event->position().toPoint());
+}
+
+void BodyEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    forward(event);
+    showDropAt(event->position().toPoint());
+}
+
+void BodyEdit::dragLeaveEvent(QDragLeaveEvent *)
+{
+    hideDrop();
+}
+
+void BodyEdit::dropEvent(QDropEvent *event)
+{
+    hideDrop();
+    forward(event);
+}
+
+void BodyEdit::showDropAt(QPoint point)
+{
+    dropCaret = positionAt(point);
+    dropPoint = point;
+    // Near the top or the bottom the view scrolls, to drop beyond it.
+    const int edge = int(layout.rowHeight());
+    if (dropPoint.y() < edge || dropPoint.y() >= viewport()->height() - edge) {
+        if (!dropScrollTimer.isActive())
+            dropScrollTimer.start(dropScrollInterval, this);
+    } else {
+        dropScrollTimer.stop();
     }
+    viewport()->update();
+}
+
+void BodyEdit::hideDrop()
+{
+    dropScrollTimer.stop();
+    dropCaret = -1;
+    viewport()->update();
 }
 
 void BodyEdit::timerEvent(QTimerEvent *event)
@@ -1290,15 +873,13 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         cursorShown = !cursorShown;
         viewport()->update();
     } else if (event->timerId() == dragScrollTimer.timerId()) {
+        // A row a tick, the selection following the pointer to the edge.
         const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
-        const bool up = point.y() < 0;
-        top = up ? layout.previous(top) : layout.next(top);
+        top = point.y() < 0 ? layout.previous(top) : layout.next(top);
         updateScrollBar();
-        const QPoint edge(point.x(), up ? 0 : viewport()->height() - 1);
-        if (unit == Unit::Characters)
-            moveCursor(positionAt(edge), true);
-        else
-            extendByUnit(edge);
+        QMouseEvent move(QEvent::MouseMove, point, viewport()->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                         QGuiApplication::keyboardModifiers());
+        forward(&move);
     } else if (event->timerId() == dropScrollTimer.timerId()) {
         top = dropPoint.y() < viewport()->height() / 2 ? layout.previous(top) : layout.next(top);
         updateScrollBar();
@@ -1306,14 +887,12 @@ void BodyEdit::timerEvent(QTimerEvent *event)
         viewport()->update();
     } else if (event->timerId() == layoutAheadTimer.timerId()) {
         layOutAhead();
-    } else if (event->timerId() == tripleClickTimer.timerId()) {
-        tripleClickTimer.stop();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }
 }
 
-// --- focus, the blink, the clipboards and the menu -----------------------
+// --- focus, the blink and the menu ---------------------------------------
 
 void BodyEdit::restartBlink()
 {
@@ -1335,107 +914,10 @@ void BodyEdit::focusInEvent(QFocusEvent *event)
 void BodyEdit::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        commitPreedit();
+    forward(event);
     blinkTimer.stop();
     cursorShown = false;
     viewport()->update();
-}
-
-void BodyEdit::offerSelection()
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!hasSelection() || !clipboard->supportsSelection())
-        return;
-    // The offer replaced is deleted by the clipboard unread: nothing to copy.
-    const BodyModel::Range selected = editing.selection();
-    clipboard->setMimeData(new SelectionOffer(text().span(selected.from, selected.to)), QClipboard::Selection);
-}
-
-bool BodyEdit::pressedOnSelection(QPoint point)
-{
-    bool onIt = false;
-    const qsizetype at = characterAt(point, &onIt);
-    const BodyModel::Range selected = editing.selection();
-    return onIt && selected.from <= at && at < selected.to;
-}
-
-void BodyEdit::startDrag()
-{
-    auto *data = new QMimeData;
-    data->setText(selectedText());
-    // Qt deletes the drag once it is over, even if the box goes first.
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    droppedOnItself = false;
-    const QPointer<BodyEdit> alive(this);
-    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    if (!alive)
-        return;
-    // Moved into another program: the text leaves this one.
-    if (done == Qt::MoveAction && !droppedOnItself && hasSelection())
-        replaceSelection({});
-}
-
-void BodyEdit::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    dragMoveEvent(event);
-}
-
-void BodyEdit::dragMoveEvent(QDragMoveEvent *event)
-{
-    const qsizetype at = positionAt(event->position().toPoint());
-    event->acceptProposedAction();
-    dropCaret = at;
-    dropPoint = event->position().toPoint();
-    // Near the top or the bottom the view scrolls, to drop beyond it.
-    const int edge = int(layout.rowHeight());
-    if (dropPoint.y() < edge || dropPoint.y() >= viewport()->height() - edge) {
-        if (!dropScrollTimer.isActive())
-            dropScrollTimer.start(dropScrollInterval, this);
-    } else {
-        dropScrollTimer.stop();
-    }
-    viewport()->update();
-}
-
-void BodyEdit::dragLeaveEvent(QDragLeaveEvent *)
-{
-    dropScrollTimer.stop();
-    dropCaret = -1;
-    viewport()->update();
-}
-
-void BodyEdit::dropEvent(QDropEvent *event)
-{
-    dropScrollTimer.stop();
-    dropCaret = -1;
-    commitPreedit();
-    const PastedText dropped = droppedText(event->mimeData());
-    qsizetype at = positionAt(event->position().toPoint());
-    if (dropped.text.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
-        // Moved within the box: one edit from the first place to the last,
-        // so one undo puts it back; onto itself, nothing changes.
-        droppedOnItself = true;
-        event->acceptProposedAction();
-        if (editing.moveSelectionTo(at))
-            setFocus(Qt::MouseFocusReason);
-        return;
-    }
-    // As in Qt's box, a drop is a paste where it lands: the cursor after it.
-    moveCursor(at, false);
-    editing.paste(dropped.text, dropped.lineStarts);
-    event->acceptProposedAction();
-    setFocus(Qt::MouseFocusReason);
 }
 
 void BodyEdit::contextMenuEvent(QContextMenuEvent *event)
@@ -1465,7 +947,7 @@ QMenu *BodyEdit::createContextMenu()
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboardHasText(),
         &BodyEdit::paste);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, hasSelection(),
-        [this] { eraseTo(cursorPosition()); });
+        [this] { control.eraseSelection(); });
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, editing.size() > 0,
         &BodyEdit::selectAll);

@@ -1,21 +1,18 @@
-// The body text box, the view of a BodyModel: it paints, scrolls, and turns
-// keys, the mouse, drags and the input method into the model's edits. It
-// lays out only the rows it shows, so a body of tens of megabytes, in a
-// million lines or in one, stays quick to type in; a paste is read as it
-// comes and taken in whole, without a copy.
+// The body text box, the view of a BodyControl: it paints, scrolls, and
+// forwards keys, the mouse, drags and the input method to the control,
+// which edits the model. It lays out only the rows it shows, so a body of
+// tens of megabytes, in a million lines or in one, stays quick to type in; a
+// paste is read as it comes and taken in whole, without a copy.
 #pragma once
 
-#include "desktop/pasted_text.h"
+#include "textbox/body_control.h"
 #include "textbox/body_layout.h"
 #include "textbox/body_model.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QClipboard>
 #include <QElapsedTimer>
-#include <QPointer>
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -28,12 +25,9 @@ namespace zorvik::ui {
 
 class PasteNote;
 
-class BodyEdit : public QAbstractScrollArea, private BodyModel::Listener {
+class BodyEdit : public QAbstractScrollArea, private BodyControl::View {
     Q_OBJECT
 public:
-    // A selection at least this long is not handed to the input method.
-    static constexpr qsizetype inputMethodSelectionLimit = qsizetype(1) << 20;
-
     explicit BodyEdit(QWidget *parent = nullptr);
     ~BodyEdit() override;
 
@@ -68,7 +62,7 @@ public:
     // In viewport coordinates; for the input method and accessibility.
     QRect characterRect(qsizetype position) const;
     QRect caretRect(qsizetype position) const;
-    qsizetype positionAt(QPoint point);
+    qsizetype positionAt(QPoint point) override;
     void ensureVisible(qsizetype position);
     // The row on screen that holds `position`, as [start, end) of the body;
     // the last row of a line ends after its line feed.
@@ -117,41 +111,30 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // What a drag with the button held selects by: after a double click
-    // whole words, after a triple click whole lines.
-    enum class Unit { Characters, Words, Lines };
-
+    // BodyControl::View
+    qsizetype characterAt(QPoint point, bool *onIt) override;
+    qreal caretX(qsizetype position) override;
+    QPoint selectionDraggedTo(QPoint point) override;
+    int scrollPage(bool down) override;
+    void showCursor() override;
     void aboutToReplace(qsizetype from, qsizetype to) override;
     void replaced(const BodyModel::Replacement &change) override;
+    void cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore) override;
+    void relayOut(const std::function<void()> &change) override;
+    void putOnClipboard(const QString &text) override;
+    QObject *readClipboard(QClipboard::Mode mode, QObject *context, std::function<void(PastedText)> done) override;
+    bool hasPrimarySelection() override;
+    void offerSelection(QMimeData *offer) override;
+    void pasteBegun() override;
+    void pasteEnded(PastedText::Stop why) override;
+    Qt::DropAction drag(QMimeData *data) override;
+    void takeFocus() override;
+    void resend(QEvent *event) override;
 
-    // A paste from the clipboard or the primary selection; what comes for
-    // the box while it is under way waits for it, so that what is typed
-    // after a paste follows it.
-    void pasteFrom(QClipboard::Mode mode);
-    void pasteArrived(const PastedText &pasted);
-    bool holdForPaste(QEvent *event);
-    void replaceSelection(const QString &text, BodyModel::EditKind kind = BodyModel::EditKind::Other);
-    void typeText(const QString &typed);
-    void eraseTo(qsizetype position, BodyModel::EditKind kind = BodyModel::EditKind::Erasing);
-    void eraseToLineEnd();
-    void moveCursor(qsizetype position, bool keepAnchor);
-    void select(qsizetype anchorAt, qsizetype cursorAt);
-    template <class Place> void placeCursor(Place place);
-    void cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore);
-    bool handleKey(QKeyEvent *event);
-    void verticalMove(qsizetype rows, bool keepAnchor);
-    qsizetype rowStartOrEnd(bool end);
-    void extendByUnit(QPoint point);
-    void extendByWords(qsizetype position, int x);
-    qsizetype characterAt(QPoint point, bool *onIt);
+    void forward(QEvent *event) { control.processEvent(event); }
     std::optional<BodyLayout::Row> rowAtHeight(int y) const;
-    bool pressedOnSelection(QPoint point);
-    void startDrag();
-    qsizetype positionInRow(const BodyLayout::Row &row, qreal x) const;
-    qreal xInRow(const BodyLayout::Row &row, qsizetype position) const;
-    qreal cursorX();
     QRect cell(qsizetype position, bool caret) const;
-    BodyLayout::Row cursorRow() const;
+    BodyLayout::Row cursorRow() const { return control.cursorRow(); }
     int visibleRows() const;
     int paintedRows() const;
     struct ShownRow {
@@ -166,32 +149,27 @@ private:
     // The body position at the top of the view; kept through a relayout.
     qsizetype topPosition() const;
     template <class Relayout> void keepingTop(Relayout relayout);
-    void showPreedit(const QString &text);
-    template <class Edit> void keepingComposition(Edit edit);
     void updateScrollBar();
     // The range and place of the scroll bar; the last row on screen.
     BodyLayout::Row showRowCount();
     void showCursorRow();
     void restartBlink();
-    void offerSelection();
-    void commitPreedit();
+    // Where a drag coming in would drop, drawn as a caret; the view scrolls
+    // near its top and bottom.
+    void showDropAt(QPoint point);
+    void hideDrop();
     void notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted, bool hadSelection);
     QMenu *createContextMenu();
 
-    BodyModel editing;
-    // Laid out lazily, also by const queries of the input method and
-    // assistive technology.
-    mutable BodyLayout layout;
-    qreal wantedX = -1;          // kept through Up and Down
+    BodyControl control;
+    // The control's, which the view draws.
+    const BodyModel &editing;
+    BodyLayout &layout;
     mutable BodyLayout::Row top;
     std::vector<ShownRow> drawnRows; // as last painted
     int shownValue = 0; // of the scroll bar, for top
     qsizetype topBeforeEdit = 0;
     QString removedForAccessibility;
-
-    int preeditCursor = 0;
-    bool preeditCursorVisible = true;
-    QList<QTextLayout::FormatRange> preeditFormats;
 
     QBasicTimer blinkTimer;
     // Lays out, while the box is idle, the region above the cursor's or the
@@ -202,20 +180,10 @@ private:
     QElapsedTimer lastInput;
     bool aheadHeldBack = false;
     bool cursorShown = false;
-    QBasicTimer tripleClickTimer;
-    QPoint tripleClickPoint;
     QBasicTimer dragScrollTimer;
-    bool selecting = false;
-    Unit unit = Unit::Characters;
-    BodyModel::Range firstUnit; // the word or line clicked
-    bool dragPending = false; // pressed in the selection, not yet moved
-    QPoint pressPoint;
-    bool droppedOnItself = false;
     qsizetype dropCaret = -1;
     QPoint dropPoint;
     QBasicTimer dropScrollTimer;
-    QPointer<QObject> pasteUnderWay;
-    std::deque<std::function<void()>> heldForPaste;
     PasteNote *pasteNote = nullptr;
 };
 

@@ -926,6 +926,49 @@ std::unique_ptr<QTextLayout> BodyLayout::rowLayout(const Row &row, const QList<Q
     return layout;
 }
 
+qsizetype BodyLayout::positionInRow(const Row &row, qreal x)
+{
+    const Span extent = span(row);
+    const auto laidOut = rowLayout(row);
+    const QTextLine line = laidOut->lineAt(0);
+    int offset = line.xToCursor(x);
+    // Past the text of a row that wraps (over its blanks at the end too),
+    // Qt's layout of the whole line stays before the row's last character,
+    // as if it were the blank between rows.
+    const int length = int(extent.end - extent.start);
+    if (length > 0 && !isLastOfLine(row) && direction(row.line) == Qt::LeftToRight) {
+        int shown = length;
+        while (shown > 0 && displayText(row.line, extent.start + shown - 1, 1).at(0).isSpace())
+            --shown;
+        if (x - line.x() >= line.cursorToX(shown))
+            offset = length - 1;
+    }
+    return text.lineStart(row.line) + fromDisplay(row.line, extent.start + offset);
+}
+
+qsizetype BodyLayout::characterInRow(const Row &row, qreal x, bool *onIt)
+{
+    *onIt = false;
+    const Span extent = span(row);
+    if (extent.end == extent.start)
+        return text.lineStart(row.line) + fromDisplay(row.line, extent.start);
+    const auto laidOut = rowLayout(row);
+    const QTextLine line = laidOut->lineAt(0);
+    int offset = line.xToCursor(x, QTextLine::CursorOnCharacter);
+    offset = std::clamp(offset, 0, int(extent.end - extent.start) - 1);
+    const qreal from = line.cursorToX(offset);
+    const qreal to = line.cursorToX(offset + 1);
+    *onIt = std::min(from, to) <= x && x < std::max(from, to);
+    return text.lineStart(row.line) + fromDisplay(row.line, extent.start + offset);
+}
+
+qreal BodyLayout::xInRow(const Row &row, qsizetype position)
+{
+    const Span extent = span(row);
+    const qsizetype at = toDisplay(row.line, position - text.lineStart(row.line));
+    return rowLayout(row)->lineAt(0).cursorToX(int(at - extent.start));
+}
+
 void BodyLayout::keepOnly(qsizetype firstLine, qsizetype lastLine)
 {
     constexpr std::size_t kept = 256;

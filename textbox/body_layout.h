@@ -86,6 +86,12 @@ public:
 
     // One row laid out for painting and hit testing, at x 0 and y 0.
     std::unique_ptr<QTextLayout> rowLayout(const Row &row, const QList<QTextLayout::FormatRange> &formats = {});
+    // Hit tests in one row, `x` from the row's left: the caret position
+    // nearest `x`; the character whose cell holds it (`onIt`), else the
+    // last of the row; and the x of the caret at a body position.
+    qsizetype positionInRow(const Row &row, qreal x);
+    qsizetype characterInRow(const Row &row, qreal x, bool *onIt);
+    qreal xInRow(const Row &row, qsizetype position);
 
     // What laying out ahead did: nothing was left to do; it laid out a piece;
     // or it moved a region's start, and with it rows of `row`'s line from
