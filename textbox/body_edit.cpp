@@ -305,13 +305,6 @@ void BodyEdit::showCursor()
     updateMicroFocus();
 }
 
-// The composition changes the rows of its line only: the top row stays where
-// it began in the body.
-void BodyEdit::relayOut(const std::function<void()> &change)
-{
-    keepingTop(change);
-}
-
 int BodyEdit::scrollPage(bool down)
 {
     const int rows = visibleRows();
@@ -413,6 +406,13 @@ void BodyEdit::keepingTop(Relayout relayout)
     const qsizetype at = topPosition();
     relayout();
     top = layout.rowOf(at, false);
+}
+
+// The composition changes the rows of its line only: the top row stays where
+// it began in the body.
+void BodyEdit::relayOut(const std::function<void()> &change)
+{
+    keepingTop(change);
 }
 
 void BodyEdit::updateScrollBar()
