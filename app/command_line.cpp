@@ -119,7 +119,7 @@ std::string read_arguments(std::span<const std::string_view> args, Said &said)
         if (!looks_like_option) {
             if (said.body)
                 return "more than one body: " + quoted(*said.body) + " and " + quoted(arg)
-                    + " (quote a body of several words)";
+                       + " (quote a body of several words)";
             said.body = arg;
             if (said.first_tag_argument.empty())
                 said.first_tag_argument = "the body " + quoted(arg);
@@ -177,7 +177,7 @@ std::string check(const Said &said)
         return std::string(said.first_marquee_option) + " needs --marquee";
     if (said.swatch && !swatch_number(*said.swatch))
         return "--swatch takes a number from 0 to " + std::to_string(palette.size() - 1) + ", not "
-            + quoted(*said.swatch);
+               + quoted(*said.swatch);
     if (said.color && !read_color_code(*said.color))
         return "--color takes a colour code (RRGGBB, #RRGGBB or #RGB), not " + quoted(*said.color);
     // Something was said, and nothing decides where the tag goes.
@@ -213,8 +213,8 @@ Request request_from(const Said &said)
         request.state.color = color_fragment(*read_color_code(*said.color));
 
     // As the motion dialog holds them until the user changes them.
-    MotionInputs motion{said.blink, said.marquee, std::string(direction_placeholder),
-                        std::string(behaviour_placeholder), "", ""};
+    MotionInputs motion{
+        said.blink, said.marquee, std::string(direction_placeholder), std::string(behaviour_placeholder), "", ""};
     if (said.direction)
         motion.direction = *said.direction;
     if (said.behaviour)
@@ -303,8 +303,8 @@ int print_tag(Request request, std::FILE *in, std::FILE *out)
         return status;
     // In three pieces, so that a large body is not copied into the tag.
     const TagFrame frame = tag_frame(request.inputs, request.state);
-    for (std::string_view piece : {std::string_view(frame.before), std::string_view(request.inputs.body),
-                                   std::string_view(frame.after)})
+    for (std::string_view piece :
+         {std::string_view(frame.before), std::string_view(request.inputs.body), std::string_view(frame.after)})
         std::fwrite(piece.data(), 1, piece.size(), out);
     return flushed(out, "tag");
 }

@@ -129,7 +129,7 @@ bool keepClipboard()
         const std::string_view text(served->text.constData(), std::size_t(served->text.size()));
         const keeper::Header header{served->window, served->time, text.size()};
         const int answer = handTo(header, {&text, 1});
-        const char *failure = answer == keeperRefused       ? "the keeper could not take the clipboard"
+        const char *failure = answer == keeperRefused        ? "the keeper could not take the clipboard"
                               : answer == keeperHasNoDisplay ? "the keeper could not reach the X server"
                               : answer == EOF                ? "the keeper ended without an answer"
                                                              : nullptr;
@@ -153,7 +153,8 @@ int copyToClipboard(std::span<const std::string_view> pieces)
     if (answer == keeperRefused)
         std::fputs("zorvik: could not take the clipboard: a newer copy holds it\n", stderr);
     else if (answer == keeperHasNoDisplay)
-        std::fprintf(stderr, "zorvik: could not connect to display %s\n", qUtf8Printable(qEnvironmentVariable("DISPLAY")));
+        std::fprintf(stderr, "zorvik: could not connect to display %s\n",
+                     qUtf8Printable(qEnvironmentVariable("DISPLAY")));
     else
         std::fputs("zorvik: could not take the clipboard: the keeper ended without an answer\n", stderr);
     return 1;

@@ -61,7 +61,7 @@ int serveClipboard()
     };
 
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
-                                                                                 &xcb_disconnect);
+                                                                                  &xcb_disconnect);
     ClipboardOwner owner(connection.get());
     if (owner.window() == XCB_NONE) {
         tell(keeperHasNoDisplay);

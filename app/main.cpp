@@ -9,8 +9,8 @@
 #include "windows/main_window.h"
 
 #include <QApplication>
-#include <QSessionManager>
 #include <QByteArray>
+#include <QSessionManager>
 
 #include <csignal>
 #include <cstdio>
@@ -96,16 +96,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     switch (parsed.request.action) {
-    case cli::Action::help:
-        return cli::print_help(stdout);
-    case cli::Action::print:
-        return cli::print_tag(parsed.request, stdin, stdout);
-    case cli::Action::copy:
-        return copyTag(parsed.request);
-    case cli::Action::serve_clipboard:
-        return zorvik::app::serveClipboard();
-    case cli::Action::start_window:
-        break;
+    case cli::Action::help: return cli::print_help(stdout);
+    case cli::Action::print: return cli::print_tag(parsed.request, stdin, stdout);
+    case cli::Action::copy: return copyTag(parsed.request);
+    case cli::Action::serve_clipboard: return zorvik::app::serveClipboard();
+    case cli::Action::start_window: break;
     }
 
     if (!prepareDisplay())
@@ -129,9 +124,8 @@ int main(int argc, char *argv[])
     // Nothing lasts from one run to the next, so a desktop session has nothing
     // to restore; its restart would come back as "-session ID", which the
     // command line refuses like any argument it does not know.
-    QObject::connect(&app, &QGuiApplication::saveStateRequest, [](QSessionManager &session) {
-        session.setRestartHint(QSessionManager::RestartNever);
-    });
+    QObject::connect(&app, &QGuiApplication::saveStateRequest,
+                     [](QSessionManager &session) { session.setRestartHint(QSessionManager::RestartNever); });
 #endif
     window.show();
     const int status = app.exec();

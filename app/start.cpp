@@ -94,7 +94,7 @@ std::string copyNeedsX11Message(std::string_view qpa, std::string_view display)
 {
     if (!display.empty() && !qpa.empty())
         return "--copy needs X11, and QT_QPA_PLATFORM=" + std::string(qpa)
-            + " chooses another platform: unset it, or set it to xcb";
+               + " chooses another platform: unset it, or set it to xcb";
     return "--copy needs an X11 display (DISPLAY)";
 }
 

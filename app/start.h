@@ -7,10 +7,10 @@
 namespace zorvik::app {
 
 enum class PlatformChoice {
-    AsIs,            // the user chose a platform, or Qt's default fits
-    UseX11,          // a Wayland session with X11 compatibility: positions work only there
-    NoDisplay,       // nothing to show a window on
-    WaylandMissing,  // Wayland alone, and Qt's Wayland plugin is not installed
+    AsIs,               // the user chose a platform, or Qt's default fits
+    UseX11,             // a Wayland session with X11 compatibility: positions work only there
+    NoDisplay,          // nothing to show a window on
+    WaylandMissing,     // Wayland alone, and Qt's Wayland plugin is not installed
     WaylandUnreachable, // Wayland alone, named inside a runtime folder that is not set
 };
 

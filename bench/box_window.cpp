@@ -133,10 +133,7 @@ struct ScintillaBox : Box {
     {
         return edit->text(int(bytes(from)), int(bytes(from + count)));
     }
-    qsizetype units(long bytes) const
-    {
-        return edit->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, bytes);
-    }
+    qsizetype units(long bytes) const { return edit->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, bytes); }
     long bytes(qsizetype units) const
     {
         return edit->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, 0UL, long(units));

@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cstdint>
 #include <string_view>
@@ -100,7 +100,8 @@ constexpr std::int64_t kMiB = 1024 * 1024;
 void BM_select_up_after_an_edit(benchmark::State &bench)
 {
     zorvik::ui::BodyEdit *body = control<zorvik::ui::BodyEdit>(window(), "bodyEdit");
-    const QString words = QString::fromUtf8("日本語のテキスト Zorvik ") + QString(31, QLatin1Char('x')) + QLatin1Char('y');
+    const QString words =
+        QString::fromUtf8("日本語のテキスト Zorvik ") + QString(31, QLatin1Char('x')) + QLatin1Char('y');
     QString line;
     const qsizetype size = bench.range(0) + 40;
     line.reserve(size);

@@ -24,8 +24,7 @@ namespace {
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr),
-        &std::free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -96,8 +95,8 @@ int main(int argc, char *argv[])
             answer.property = request->property;
             if (request->target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM,
-                                    32, 2, offered);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM, 32,
+                                    2, offered);
             } else if (request->target == utf8 && bytes.size() <= piece) {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, utf8, 8,
                                     std::uint32_t(bytes.size()), bytes.data());
@@ -121,8 +120,8 @@ int main(int argc, char *argv[])
                 continue;
             const std::size_t length = std::min(piece, bytes.size() - it->second.offset);
             // The last piece is empty, and ends the transfer.
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, change->window, change->atom, utf8, 8,
-                                std::uint32_t(length), bytes.data() + it->second.offset);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, change->window, change->atom, utf8, 8, std::uint32_t(length),
+                                bytes.data() + it->second.offset);
             it->second.offset += length;
             if (length == 0) {
                 const std::uint32_t none = 0;

@@ -1,7 +1,7 @@
 // The floor for the start-up benchmark: the same start with an empty window
 // of the main window's size, in Qt's own look.
-#include "startup_harness.h"
 #include "desktop/twips.h"
+#include "startup_harness.h"
 #include "windows/main_window.h"
 
 int main(int argc, char *argv[])

@@ -13,7 +13,8 @@
 
 namespace zorvik::bench {
 
-template <typename MakeWindow> int showWindow(int argc, char *argv[], MakeWindow makeWindow)
+template <typename MakeWindow>
+int showWindow(int argc, char *argv[], MakeWindow makeWindow)
 {
     using zorvik::app::PlatformChoice;
     const PlatformChoice choice = zorvik::app::preparePlatform();

@@ -24,8 +24,7 @@ long long marquee_offset(const MarqueeSettings &marquee, int box_width, int cont
         const long long along = span > 0 ? travelled % span : 0;
         return left ? w - along : -c + along;
     }
-    case MarqueeBehaviour::slide:
-        return left ? std::max(w - travelled, 0LL) : std::min(-c + travelled, w - c);
+    case MarqueeBehaviour::slide: return left ? std::max(w - travelled, 0LL) : std::min(-c + travelled, w - c);
     case MarqueeBehaviour::alternate: {
         const long long low = std::min(0LL, w - c), high = std::max(0LL, w - c);
         const long long range = high - low;

@@ -12,8 +12,8 @@ enum class MarqueeBehaviour { scroll, slide, alternate };
 struct MarqueeSettings {
     MarqueeDirection direction = MarqueeDirection::left;
     MarqueeBehaviour behaviour = MarqueeBehaviour::scroll;
-    int amount = 6;             // pixels a step
-    double width = 100;         // of the page's width, or pixels
+    int amount = 6;     // pixels a step
+    double width = 100; // of the page's width, or pixels
     bool width_is_percent = true;
     bool operator==(const MarqueeSettings &) const = default;
 };

@@ -69,7 +69,7 @@ std::string color_fragment(std::string_view hex) { return std::string(" COLOR=#"
 ColorValue pack_color(int r, int g, int b)
 {
     return static_cast<ColorValue>(component(r)) + 256u * static_cast<ColorValue>(component(g))
-        + 65536u * static_cast<ColorValue>(component(b));
+           + 65536u * static_cast<ColorValue>(component(b));
 }
 
 std::string mix_hex(int r, int g, int b)

@@ -57,14 +57,18 @@ private:
         }
     }
 
-    bool escapeAt(std::size_t i) const { return i < text.size() && text[i] == '\\' && !(i + 1 < text.size() && isNewline(text[i + 1])); }
+    bool escapeAt(std::size_t i) const
+    {
+        return i < text.size() && text[i] == '\\' && !(i + 1 < text.size() && isNewline(text[i + 1]));
+    }
 
     bool startsWord() const
     {
         const char c = text[at];
         if (isNameStart(c) || escapeAt(at))
             return true;
-        return c == '-' && at + 1 < text.size() && (isNameStart(text[at + 1]) || text[at + 1] == '-' || escapeAt(at + 1));
+        return c == '-' && at + 1 < text.size()
+               && (isNameStart(text[at + 1]) || text[at + 1] == '-' || escapeAt(at + 1));
     }
 
     // After a backslash: a character by its hexadecimal code, or the
@@ -139,8 +143,11 @@ struct GenericName {
     GenericFace face;
 };
 constexpr std::array<GenericName, 5> generic_names = {{
-    {"serif", GenericFace::serif}, {"sans-serif", GenericFace::sans_serif}, {"monospace", GenericFace::monospace},
-    {"cursive", GenericFace::cursive}, {"fantasy", GenericFace::fantasy},
+    {"serif", GenericFace::serif},
+    {"sans-serif", GenericFace::sans_serif},
+    {"monospace", GenericFace::monospace},
+    {"cursive", GenericFace::cursive},
+    {"fantasy", GenericFace::fantasy},
 }};
 
 GenericFace generic_face(std::string_view word)

@@ -14,10 +14,7 @@ constexpr int held_within(int wanted, int size, int low, int high)
     return std::max(low, std::min(wanted, high - size));
 }
 
-constexpr bool across(const WindowRect &a, int left, int width)
-{
-    return a.left < left + width && left < a.right();
-}
+constexpr bool across(const WindowRect &a, int left, int width) { return a.left < left + width && left < a.right(); }
 
 constexpr long long overlap(const WindowRect &a, const WindowRect &b)
 {
@@ -71,7 +68,7 @@ WindowPlace preview_place(const WindowRect &screen, const WindowRect &owner, int
     for (const WindowPlace &place : places) {
         const WindowRect preview{place.left, place.top, width, height};
         const bool on_screen = preview.left >= screen.left && preview.top >= screen.top
-            && preview.right() <= screen.right() && preview.bottom() <= screen.bottom();
+                               && preview.right() <= screen.right() && preview.bottom() <= screen.bottom();
         if (on_screen && covered(preview) == 0)
             return place;
         const WindowRect held{held_within(place.left, width, screen.left, screen.right()),

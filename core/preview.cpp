@@ -15,8 +15,14 @@ struct NamedReference {
 };
 // The references every browser of the time knew, also without their ';'.
 constexpr std::array<NamedReference, 8> named_references = {{
-    {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'},
-    {"nbsp", 0xA0}, {"copy", 0xA9}, {"reg", 0xAE}, {"apos", U'\''},
+    {"amp", U'&'},
+    {"lt", U'<'},
+    {"gt", U'>'},
+    {"quot", U'"'},
+    {"nbsp", 0xA0},
+    {"copy", 0xA9},
+    {"reg", 0xAE},
+    {"apos", U'\''},
 }};
 
 // Decodes the character reference at text[at] == '&' into `out`; returns how
@@ -253,7 +259,7 @@ private:
     {
         const std::string &name = tag.name;
         const bool known = name == "font" || name == "b" || name == "strong" || name == "i" || name == "em"
-            || name == "u" || name == "blink" || name == "marquee";
+                           || name == "u" || name == "blink" || name == "marquee";
         if (tag.end) {
             if (!known)
                 return;

@@ -18,7 +18,7 @@
 namespace zorvik {
 
 struct TextStyle {
-    std::vector<std::string> faces; // as the FONT tag lists them, first first (see FaceList)
+    std::vector<std::string> faces;          // as the FONT tag lists them, first first (see FaceList)
     GenericFace generic = GenericFace::none; // where no face of the list is there; none: the page's own face
     int size = normal_font_size;
     std::optional<ColorValue> color; // none: the page's text colour

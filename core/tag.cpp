@@ -107,9 +107,9 @@ TagFrame tag_frame(const TagInputs &inputs, const TagState &state)
     const Motion &motion = state.motion;
     const std::string size = size_fragment(inputs.size);
     return {
-        join({"<FONT", state.color, face_fragment(inputs.face, !size.empty()), size, ">",
-              when(inputs.bold, "<B>"), when(inputs.italic, "<I>"), when(inputs.underline, "<U>"),
-              motion.open, motion.direction, motion.behaviour, motion.speed, motion.width, motion.open_end}),
+        join({"<FONT", state.color, face_fragment(inputs.face, !size.empty()), size, ">", when(inputs.bold, "<B>"),
+              when(inputs.italic, "<I>"), when(inputs.underline, "<U>"), motion.open, motion.direction,
+              motion.behaviour, motion.speed, motion.width, motion.open_end}),
         join({motion.close, when(inputs.underline, "</U>"), when(inputs.italic, "</I>"), when(inputs.bold, "</B>"),
               "</FONT>", when(inputs.line_break, "<BR>")}),
     };

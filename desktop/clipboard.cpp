@@ -61,10 +61,10 @@ QObject *clipboardText(QClipboard::Mode mode, QObject *context, std::function<vo
         }
     }
     const auto readByQt = [mode] { return pastedFromMimeData(QGuiApplication::clipboard()->mimeData(mode)); };
-    QObject *fetch = fetchSelectionText(mode == QClipboard::Selection, context,
-                                        [readByQt, done](std::optional<PastedText> fetched) {
-                                            done(fetched ? std::move(*fetched) : readByQt());
-                                        });
+    QObject *fetch =
+        fetchSelectionText(mode == QClipboard::Selection, context, [readByQt, done](std::optional<PastedText> fetched) {
+            done(fetched ? std::move(*fetched) : readByQt());
+        });
     if (!fetch)
         done(readByQt());
     return fetch;

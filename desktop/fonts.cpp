@@ -103,7 +103,7 @@ QStringList fontconfigMatch(const FaceRequest &request)
             for (int k = 0; !accepted && FcPatternGetString(font, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
                 const char *found = reinterpret_cast<const char *>(family);
                 accepted = sameAsciiCaseless(found, firstFamily) || sameAsciiCaseless(found, name)
-                    || same_measure_faces(name, found);
+                           || same_measure_faces(name, found);
             }
             if (!accepted)
                 return {};

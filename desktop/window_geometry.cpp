@@ -72,7 +72,8 @@ public:
     void replace(const QObject *owner, std::function<void()> apply)
     {
         usedFrame = frameTwips(target);
-        const auto same = std::find_if(rules.begin(), rules.end(), [owner](const Rule &rule) { return rule.owner == owner; });
+        const auto same =
+            std::find_if(rules.begin(), rules.end(), [owner](const Rule &rule) { return rule.owner == owner; });
         std::function<void()> &rule = same != rules.end() ? same->apply : rules.emplace_back(Rule{owner, {}}).apply;
         rule = std::move(apply);
         rule();
@@ -107,8 +108,7 @@ protected:
             if (watched == target)
                 check();
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }

@@ -103,8 +103,7 @@ void Service::stop()
 
 Service::Service(xcb_connection_t *connection)
     : x(connection), owner(connection), wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+{}
 
 Service::~Service()
 {

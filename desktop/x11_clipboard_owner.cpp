@@ -362,8 +362,8 @@ void ClipboardOwner::answer(const xcb_selection_request_event_t &request)
 bool ClipboardOwner::serveTarget(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
 {
     if (target == atoms->targets) {
-        const xcb_atom_t offered[] = {atoms->targets, atoms->multiple, atoms->timestamp, atoms->utf8,
-                                      atoms->plainUtf8, atoms->plain, XCB_ATOM_STRING, atoms->text};
+        const xcb_atom_t offered[] = {atoms->targets,   atoms->multiple, atoms->timestamp, atoms->utf8,
+                                      atoms->plainUtf8, atoms->plain,    XCB_ATOM_STRING,  atoms->text};
         xcb_change_property(x, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                             std::uint32_t(std::size(offered)), offered);
     } else if (target == atoms->timestamp) {
@@ -397,8 +397,8 @@ xcb_atom_t ClipboardOwner::answerMultiple(xcb_window_t requestor, xcb_atom_t pro
         }
     }
     if (marked)
-        xcb_change_property(x, XCB_PROP_MODE_REPLACE, requestor, property, list->type, 32,
-                            std::uint32_t(pairs.size()), pairs.data());
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, requestor, property, list->type, 32, std::uint32_t(pairs.size()),
+                            pairs.data());
     return property;
 }
 
@@ -441,8 +441,8 @@ void ClipboardOwner::sendNextPiece(Transfer &transfer)
     qsizetype length = std::min(piece, left);
     if (transfer.latin1 && left > 0) {
         scratch.resize(std::size_t(std::min(piece, latin1PieceLimit)));
-        const Latin1Step step = toLatin1(reinterpret_cast<const unsigned char *>(from), left, scratch.data(),
-                                         qsizetype(scratch.size()));
+        const Latin1Step step =
+            toLatin1(reinterpret_cast<const unsigned char *>(from), left, scratch.data(), qsizetype(scratch.size()));
         from = scratch.data();
         length = step.written;
         transfer.offset += step.read;

@@ -8,8 +8,8 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -137,8 +137,7 @@ class SelectionFetch final : public QObject {
 public:
     SelectionFetch(xcb_connection_t *own, xcb_window_t requestor, QObject *context, SelectionTextDone done)
         : QObject(context), own(own), requestor(requestor), property(atom(own, "ZORVIK_PASTE")),
-          incr(atom(own, "INCR")), notifier(xcb_get_file_descriptor(own), QSocketNotifier::Read),
-          done(std::move(done))
+          incr(atom(own, "INCR")), notifier(xcb_get_file_descriptor(own), QSocketNotifier::Read), done(std::move(done))
     {
         connect(&notifier, &QSocketNotifier::activated, this, &SelectionFetch::readEvents);
         // The owner has this long for each step, however long the whole takes;
@@ -235,11 +234,10 @@ private:
     // read.
     PropertyReply take()
     {
-        return {xcb_get_property_reply(own,
-                                       xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                                        0x1fffffff),
-                                       nullptr),
-                &std::free};
+        return {
+            xcb_get_property_reply(
+                own, xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff), nullptr),
+            &std::free};
     }
 
     void finishReading(PastedText pasted)
@@ -294,7 +292,7 @@ QObject *fetchSelectionText(bool primary, QObject *context, SelectionTextDone do
     if (owner == XCB_NONE || madeHere(qt, owner))
         return nullptr;
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
-                                                                           &xcb_disconnect);
+                                                                            &xcb_disconnect);
     xcb_connection_t *own = connection.get();
     if (xcb_connection_has_error(own) || selectionOwner(own, name) != owner)
         return nullptr;

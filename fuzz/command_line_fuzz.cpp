@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const cli::Request &request = parsed.request;
     check(is_utf8(request.inputs.face) && is_utf8(request.inputs.size) && is_utf8(request.inputs.body),
           "an accepted text is not UTF-8");
-    check(pasted_text(request.inputs.body) == request.inputs.body, "a body argument keeps a line break of another kind");
+    check(pasted_text(request.inputs.body) == request.inputs.body,
+          "a body argument keeps a line break of another kind");
     const Printed printed = print(request, input);
     TagInputs inputs = request.inputs;
     if (request.body_from_stdin) {

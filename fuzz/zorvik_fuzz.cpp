@@ -172,8 +172,10 @@ std::string colour_fragment(const std::string &field)
         code = mix_hex(r, g, b);
         check(code == reference_code(r, g, b), "mix_hex is not the clamped RRGGBB");
         const ColorValue packed = pack_color(r, g, b);
-        check(packed == static_cast<ColorValue>(std::clamp(r, 0, 255)) + 256u * static_cast<ColorValue>(std::clamp(g, 0, 255))
-                  + 65536u * static_cast<ColorValue>(std::clamp(b, 0, 255)),
+        check(packed
+                  == static_cast<ColorValue>(std::clamp(r, 0, 255))
+                         + 256u * static_cast<ColorValue>(std::clamp(g, 0, 255))
+                         + 65536u * static_cast<ColorValue>(std::clamp(b, 0, 255)),
               "pack_color is not r + 256 g + 65536 b");
         check(swatch_hex(packed) == code, "swatch_hex of a packed colour differs from mix_hex");
     }
@@ -253,8 +255,8 @@ void run_motion(const MotionInputs &inputs, Motion &motion)
     } else if (inputs.marquee) {
         check(kind == MotionKind::marquee, "marquee kind");
         check(motion.open == "<MARQUEE" && motion.open_end == ">" && motion.close == "</MARQUEE>", "marquee frame");
-        check_choice(inputs.direction, "方向", {{"←", " DIRECTION=left"}, {"→", " DIRECTION=right"}},
-                     before.direction, motion.direction, "direction fragment");
+        check_choice(inputs.direction, "方向", {{"←", " DIRECTION=left"}, {"→", " DIRECTION=right"}}, before.direction,
+                     motion.direction, "direction fragment");
         check_choice(inputs.behaviour, "動き",
                      {{"往復", " BEHAVIOR=alternate"}, {"連続", " BEHAVIOR=scroll"}, {"止まる", " BEHAVIOR=slide"}},
                      before.behaviour, motion.behaviour, "behaviour fragment");
@@ -326,14 +328,14 @@ void check_make_tag(const TagInputs &inputs, const TagState &state)
     const std::string size = inputs.size.empty() || inputs.size == "ｻｲｽﾞ" ? "" : " SIZE=" + inputs.size;
     if (!inputs.face.empty() && inputs.face != "テキストの種類")
         face = " FACE="
-            + (needs_quotes(inputs.face, !size.empty()) && !already_quoted(inputs.face) ? quoted(inputs.face)
-                                                                                        : inputs.face);
+               + (needs_quotes(inputs.face, !size.empty()) && !already_quoted(inputs.face) ? quoted(inputs.face)
+                                                                                           : inputs.face);
     const Motion &m = state.motion;
     const std::string prefix = "<FONT" + state.color + face + size + ">" + when(inputs.bold, "<B>")
-        + when(inputs.italic, "<I>") + when(inputs.underline, "<U>") + m.open + m.direction + m.behaviour + m.speed
-        + m.width + m.open_end;
+                               + when(inputs.italic, "<I>") + when(inputs.underline, "<U>") + m.open + m.direction
+                               + m.behaviour + m.speed + m.width + m.open_end;
     const std::string suffix = m.close + when(inputs.underline, "</U>") + when(inputs.italic, "</I>")
-        + when(inputs.bold, "</B>") + "</FONT>" + when(inputs.line_break, "<BR>");
+                               + when(inputs.bold, "</B>") + "</FONT>" + when(inputs.line_break, "<BR>");
     check(tag.rfind("<FONT", 0) == 0, "the tag does not begin with <FONT");
     check(tag.size() == prefix.size() + inputs.body.size() + suffix.size(), "the tag has the wrong length");
     check(tag.compare(0, prefix.size(), prefix) == 0, "the opening parts are not in place");
@@ -372,7 +374,7 @@ void check_preview(const TagInputs &inputs, const TagState &state, std::string_v
     // it is, where no attribute value ends its tag early.
     const auto plain = [](std::string_view text, std::string_view also) {
         return text.find_first_of("<>&\"'") == std::string_view::npos
-            && text.find_first_of(also) == std::string_view::npos;
+               && text.find_first_of(also) == std::string_view::npos;
     };
     const Motion &m = state.motion;
     if (plain(inputs.body, " \t\n\r\f") && plain(inputs.face, "") && plain(inputs.size, "") && plain(m.speed, "")
@@ -423,13 +425,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     motion.width = f[5];
     run_motion(motion, state.motion);
 
-    const TagInputs inputs{f[6],
-                           f[7],
-                           check_state(flags, 1),
-                           check_state(flags, 2),
-                           check_state(flags, 3),
-                           check_state(flags, 4),
-                           f[8]};
+    const TagInputs inputs{
+        f[6], f[7], check_state(flags, 1), check_state(flags, 2), check_state(flags, 3), check_state(flags, 4), f[8]};
     check_make_tag(inputs, state);
     check_preview(inputs, state, f[1]);
     return 0;

@@ -46,21 +46,11 @@ bool BodyControl::processEvent(QEvent *event)
             return false;
         event->accept();
         return true;
-    case QEvent::InputMethod:
-        inputMethod(static_cast<QInputMethodEvent *>(event));
-        return true;
-    case QEvent::MouseButtonPress:
-        mousePress(static_cast<QMouseEvent *>(event));
-        return true;
-    case QEvent::MouseButtonDblClick:
-        mouseDoubleClick(static_cast<QMouseEvent *>(event));
-        return true;
-    case QEvent::MouseMove:
-        mouseMove(static_cast<QMouseEvent *>(event));
-        return true;
-    case QEvent::MouseButtonRelease:
-        mouseRelease(static_cast<QMouseEvent *>(event));
-        return true;
+    case QEvent::InputMethod: inputMethod(static_cast<QInputMethodEvent *>(event)); return true;
+    case QEvent::MouseButtonPress: mousePress(static_cast<QMouseEvent *>(event)); return true;
+    case QEvent::MouseButtonDblClick: mouseDoubleClick(static_cast<QMouseEvent *>(event)); return true;
+    case QEvent::MouseMove: mouseMove(static_cast<QMouseEvent *>(event)); return true;
+    case QEvent::MouseButtonRelease: mouseRelease(static_cast<QMouseEvent *>(event)); return true;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         // Only text is taken.
@@ -71,16 +61,13 @@ bool BodyControl::processEvent(QEvent *event)
             moved->acceptProposedAction();
         return true;
     }
-    case QEvent::Drop:
-        drop(static_cast<QDropEvent *>(event));
-        return true;
+    case QEvent::Drop: drop(static_cast<QDropEvent *>(event)); return true;
     case QEvent::FocusOut:
         // A menu of the box's own leaves the composition as it is.
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             commitPreedit();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -127,10 +114,7 @@ void BodyControl::paste()
     pasteFrom(QClipboard::Clipboard);
 }
 
-void BodyControl::eraseSelection()
-{
-    eraseTo(editing.cursor());
-}
+void BodyControl::eraseSelection() { eraseTo(editing.cursor()); }
 
 void BodyControl::undo()
 {
@@ -234,10 +218,7 @@ void BodyControl::eraseToLineEnd()
     editing.replace(std::min(anchor, end), std::max(anchor, end), {}, EditKind::Other);
 }
 
-void BodyControl::aboutToReplace(qsizetype from, qsizetype to)
-{
-    view.aboutToReplace(from, to);
-}
+void BodyControl::aboutToReplace(qsizetype from, qsizetype to) { view.aboutToReplace(from, to); }
 
 void BodyControl::replaced(const BodyModel::Replacement &change)
 {
@@ -341,7 +322,8 @@ bool BodyControl::keyPress(QKeyEvent *event)
     const std::optional<BodyKeyBinding> binding = bodyKeyBinding(event);
     if (!binding) {
         const QString typed = event->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        if (typed.isEmpty() || !typed.at(0).isPrint()
+            || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             return false;
         editing.type(typed);
         return true;
@@ -356,42 +338,18 @@ bool BodyControl::keyPress(QKeyEvent *event)
         return right != rightToLeft ? editing.nextPosition(cursor, by) : editing.previousPosition(cursor, by);
     };
     switch (binding->action) {
-    case BodyKey::SelectAll:
-        selectAll();
-        return true;
-    case BodyKey::Undo:
-        undo();
-        return true;
-    case BodyKey::Redo:
-        redo();
-        return true;
-    case BodyKey::Cut:
-        cut();
-        return true;
-    case BodyKey::Copy:
-        copy();
-        return true;
-    case BodyKey::Paste:
-        paste();
-        return true;
-    case BodyKey::EraseBack:
-        eraseTo(editing.previousCodePoint(cursor));
-        return true;
-    case BodyKey::EraseNext:
-        eraseTo(editing.nextPosition(cursor, Unit::Character));
-        return true;
-    case BodyKey::EraseWordAfter:
-        eraseTo(editing.nextPosition(cursor, Unit::Word), EditKind::Other);
-        return true;
-    case BodyKey::EraseWordBefore:
-        eraseTo(editing.previousPosition(cursor, Unit::Word), EditKind::Other);
-        return true;
-    case BodyKey::EraseToLineEnd:
-        eraseToLineEnd();
-        return true;
-    case BodyKey::Break:
-        editing.type(QStringLiteral("\n"));
-        return true;
+    case BodyKey::SelectAll: selectAll(); return true;
+    case BodyKey::Undo: undo(); return true;
+    case BodyKey::Redo: redo(); return true;
+    case BodyKey::Cut: cut(); return true;
+    case BodyKey::Copy: copy(); return true;
+    case BodyKey::Paste: paste(); return true;
+    case BodyKey::EraseBack: eraseTo(editing.previousCodePoint(cursor)); return true;
+    case BodyKey::EraseNext: eraseTo(editing.nextPosition(cursor, Unit::Character)); return true;
+    case BodyKey::EraseWordAfter: eraseTo(editing.nextPosition(cursor, Unit::Word), EditKind::Other); return true;
+    case BodyKey::EraseWordBefore: eraseTo(editing.previousPosition(cursor, Unit::Word), EditKind::Other); return true;
+    case BodyKey::EraseToLineEnd: eraseToLineEnd(); return true;
+    case BodyKey::Break: editing.type(QStringLiteral("\n")); return true;
     case BodyKey::NextCharacter:
         moveCursor(!extend && editing.hasSelection() ? (rightToLeft ? start : end) : step(true, Unit::Character),
                    extend);
@@ -400,28 +358,14 @@ bool BodyControl::keyPress(QKeyEvent *event)
         moveCursor(!extend && editing.hasSelection() ? (rightToLeft ? end : start) : step(false, Unit::Character),
                    extend);
         break;
-    case BodyKey::NextWord:
-        moveCursor(step(true, Unit::Word), extend);
-        break;
-    case BodyKey::PreviousWord:
-        moveCursor(step(false, Unit::Word), extend);
-        break;
+    case BodyKey::NextWord: moveCursor(step(true, Unit::Word), extend); break;
+    case BodyKey::PreviousWord: moveCursor(step(false, Unit::Word), extend); break;
     case BodyKey::RowStart:
-    case BodyKey::RowEnd:
-        moveCursor(rowStartOrEnd(binding->action == BodyKey::RowEnd), extend);
-        break;
-    case BodyKey::LineStart:
-        moveCursor(text.lineStart(text.lineOf(cursor)), extend);
-        break;
-    case BodyKey::LineEnd:
-        moveCursor(text.lineEnd(text.lineOf(cursor)), extend);
-        break;
-    case BodyKey::BodyStart:
-        moveCursor(0, extend);
-        break;
-    case BodyKey::BodyEnd:
-        moveCursor(editing.size(), extend);
-        break;
+    case BodyKey::RowEnd: moveCursor(rowStartOrEnd(binding->action == BodyKey::RowEnd), extend); break;
+    case BodyKey::LineStart: moveCursor(text.lineStart(text.lineOf(cursor)), extend); break;
+    case BodyKey::LineEnd: moveCursor(text.lineEnd(text.lineOf(cursor)), extend); break;
+    case BodyKey::BodyStart: moveCursor(0, extend); break;
+    case BodyKey::BodyEnd: moveCursor(editing.size(), extend); break;
     case BodyKey::NextRow:
     case BodyKey::PreviousRow: {
         const bool down = binding->action == BodyKey::NextRow;
@@ -510,14 +454,10 @@ std::optional<QVariant> BodyControl::inputMethodQuery(Qt::InputMethodQuery query
     const qsizetype anchor = editing.anchor();
     const auto [from, to] = editing.surroundingWindow();
     switch (query) {
-    case Qt::ImCursorPosition:
-        return int(cursor - from);
-    case Qt::ImAnchorPosition:
-        return int(std::clamp(anchor, from, to) - from);
-    case Qt::ImAbsolutePosition:
-        return qlonglong(cursor);
-    case Qt::ImSurroundingText:
-        return text.mid(from, to - from);
+    case Qt::ImCursorPosition: return int(cursor - from);
+    case Qt::ImAnchorPosition: return int(std::clamp(anchor, from, to) - from);
+    case Qt::ImAbsolutePosition: return qlonglong(cursor);
+    case Qt::ImSurroundingText: return text.mid(from, to - from);
     case Qt::ImTextBeforeCursor: {
         const BodyModel::Range before = editing.beforeCursor();
         return text.mid(before.from, before.to - before.from);
@@ -528,12 +468,9 @@ std::optional<QVariant> BodyControl::inputMethodQuery(Qt::InputMethodQuery query
     }
     case Qt::ImCurrentSelection:
         return std::abs(cursor - anchor) < inputMethodSelectionLimit ? editing.selectedText() : QString();
-    case Qt::ImMaximumTextLength:
-        return QVariant();
-    case Qt::ImReadOnly:
-        return false;
-    default:
-        return std::nullopt;
+    case Qt::ImMaximumTextLength: return QVariant();
+    case Qt::ImReadOnly: return false;
+    default: return std::nullopt;
     }
 }
 

@@ -178,7 +178,8 @@ private:
     void eraseToLineEnd();
     void moveCursor(qsizetype position, bool keepAnchor);
     void select(qsizetype anchorAt, qsizetype cursorAt);
-    template <class Place> void placeCursor(Place place);
+    template <class Place>
+    void placeCursor(Place place);
     void verticalMove(qsizetype rowsToGo, bool keepAnchor);
     qsizetype rowStartOrEnd(bool end);
     void extendByUnit(QPoint point);
@@ -186,7 +187,8 @@ private:
     bool pressedOnSelection(QPoint point);
     void startDrag();
     void showPreedit(const QString &text);
-    template <class Edit> void keepingComposition(Edit edit);
+    template <class Edit>
+    void keepingComposition(Edit edit);
     void commitPreedit();
     void offerSelection();
 

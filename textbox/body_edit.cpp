@@ -15,8 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -97,10 +97,8 @@ bool isInput(QEvent::Type type)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-    case QEvent::Resize:
-        return true;
-    default:
-        return false;
+    case QEvent::Resize: return true;
+    default: return false;
     }
 }
 
@@ -165,15 +163,9 @@ std::vector<std::u16string_view> BodyEdit::bodyPieces() const
     return pieces;
 }
 
-void BodyEdit::setPlainText(const QString &text)
-{
-    control.setPlainText(text);
-}
+void BodyEdit::setPlainText(const QString &text) { control.setPlainText(text); }
 
-void BodyEdit::clear()
-{
-    setPlainText({});
-}
+void BodyEdit::clear() { setPlainText({}); }
 
 void BodyEdit::replaceKeepingCursor(qsizetype from, qsizetype to, const QString &text)
 {
@@ -185,45 +177,21 @@ void BodyEdit::setCursorPosition(qsizetype position, bool keepAnchor)
     control.setCursorPosition(position, keepAnchor);
 }
 
-void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt)
-{
-    control.setSelection(anchorAt, cursorAt);
-}
+void BodyEdit::setSelection(qsizetype anchorAt, qsizetype cursorAt) { control.setSelection(anchorAt, cursorAt); }
 
-void BodyEdit::selectAll()
-{
-    control.selectAll();
-}
+void BodyEdit::selectAll() { control.selectAll(); }
 
-void BodyEdit::copy()
-{
-    control.copy();
-}
+void BodyEdit::copy() { control.copy(); }
 
-void BodyEdit::cut()
-{
-    control.cut();
-}
+void BodyEdit::cut() { control.cut(); }
 
-void BodyEdit::paste()
-{
-    control.paste();
-}
+void BodyEdit::paste() { control.paste(); }
 
-void BodyEdit::afterPaste(std::function<void()> step)
-{
-    control.afterPaste(std::move(step));
-}
+void BodyEdit::afterPaste(std::function<void()> step) { control.afterPaste(std::move(step)); }
 
-void BodyEdit::undo()
-{
-    control.undo();
-}
+void BodyEdit::undo() { control.undo(); }
 
-void BodyEdit::redo()
-{
-    control.redo();
-}
+void BodyEdit::redo() { control.redo(); }
 
 // --- what the control is told and asks ------------------------------------
 
@@ -252,8 +220,7 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
     Q_EMIT edited();
 }
 
-void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted,
-                                   bool hadSelection)
+void BodyEdit::notifyAccessibility(qsizetype from, const QString &removed, const QString &inserted, bool hadSelection)
 {
     if (!QAccessible::isActive())
         return;
@@ -285,8 +252,7 @@ void BodyEdit::cursorMoved(qsizetype cursorBefore, qsizetype anchorBefore)
             QAccessibleTextCursorEvent event(this, int(cursorPosition()));
             QAccessible::updateAccessibility(&event);
         }
-        if (selectionBefore != hasSelection()
-            || (hasSelection() && (moved || anchorPosition() != anchorBefore))) {
+        if (selectionBefore != hasSelection() || (hasSelection() && (moved || anchorPosition() != anchorBefore))) {
             const BodyModel::Range selected = editing.selection();
             QAccessibleTextSelectionEvent event(this, int(selected.from), int(selected.to));
             QAccessible::updateAccessibility(&event);
@@ -325,20 +291,14 @@ QPoint BodyEdit::selectionDraggedTo(QPoint point)
     return {point.x(), std::clamp(point.y(), inside.top(), inside.bottom())};
 }
 
-void BodyEdit::putOnClipboard(const QString &text)
-{
-    zorvik::ui::putOnClipboard(text.toUtf8());
-}
+void BodyEdit::putOnClipboard(const QString &text) { zorvik::ui::putOnClipboard(text.toUtf8()); }
 
 QObject *BodyEdit::readClipboard(QClipboard::Mode mode, QObject *context, std::function<void(PastedText)> done)
 {
     return clipboardText(mode, context, std::move(done));
 }
 
-bool BodyEdit::hasPrimarySelection()
-{
-    return QGuiApplication::clipboard()->supportsSelection();
-}
+bool BodyEdit::hasPrimarySelection() { return QGuiApplication::clipboard()->supportsSelection(); }
 
 void BodyEdit::offerSelection(QMimeData *offer)
 {
@@ -371,15 +331,9 @@ Qt::DropAction BodyEdit::drag(QMimeData *data)
     return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
 }
 
-void BodyEdit::takeFocus()
-{
-    setFocus(Qt::MouseFocusReason);
-}
+void BodyEdit::takeFocus() { setFocus(Qt::MouseFocusReason); }
 
-void BodyEdit::resend(QEvent *event)
-{
-    QCoreApplication::sendEvent(this, event);
-}
+void BodyEdit::resend(QEvent *event) { QCoreApplication::sendEvent(this, event); }
 
 // --- rows and the view --------------------------------------------------
 
@@ -410,10 +364,7 @@ void BodyEdit::keepingTop(Relayout relayout)
 
 // The composition changes the rows of its line only: the top row stays where
 // it began in the body.
-void BodyEdit::relayOut(const std::function<void()> &change)
-{
-    keepingTop(change);
-}
+void BodyEdit::relayOut(const std::function<void()> &change) { keepingTop(change); }
 
 void BodyEdit::updateScrollBar()
 {
@@ -586,8 +537,8 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const qsizetype cursor = cursorPosition();
     const auto [selectionFrom, selectionTo] = editing.selection();
     const BodyText &content = text();
-    const bool drawCursor = hasFocus() && cursorShown && isEnabled()
-                            && (layout.preeditText().isEmpty() || control.preeditCursorVisible());
+    const bool drawCursor =
+        hasFocus() && cursorShown && isEnabled() && (layout.preeditText().isEmpty() || control.preeditCursorVisible());
     const BodyLayout::Row caret = cursorRow();
     const bool dropping = dropCaret >= 0;
     const BodyLayout::Row dropRow = dropping ? layout.rowOf(dropCaret, false) : BodyLayout::Row{};
@@ -637,9 +588,8 @@ void BodyEdit::paintEvent(QPaintEvent *event)
                 rowLayout->drawCursor(&painter, QPointF(origin.x(), y),
                                       int(layout.toDisplay(row.line, dropCaret - lineStart) - extent.start), 1);
             if (drawCursor && row == caret) {
-                const qsizetype at = layout.preeditText().isEmpty()
-                                         ? layout.toDisplay(row.line, cursor - lineStart)
-                                         : preeditAt + control.preeditCursor();
+                const qsizetype at = layout.preeditText().isEmpty() ? layout.toDisplay(row.line, cursor - lineStart)
+                                                                    : preeditAt + control.preeditCursor();
                 rowLayout->drawCursor(&painter, QPointF(origin.x(), y), int(at - extent.start), 1);
             }
         }
@@ -675,15 +625,9 @@ QRect BodyEdit::cell(qsizetype position, bool caret) const
         .toAlignedRect();
 }
 
-QRect BodyEdit::characterRect(qsizetype position) const
-{
-    return cell(position, false);
-}
+QRect BodyEdit::characterRect(qsizetype position) const { return cell(position, false); }
 
-QRect BodyEdit::caretRect(qsizetype position) const
-{
-    return cell(position, true);
-}
+QRect BodyEdit::caretRect(qsizetype position) const { return cell(position, true); }
 
 std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
 {
@@ -772,27 +716,18 @@ void BodyEdit::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
 }
 
-void BodyEdit::inputMethodEvent(QInputMethodEvent *event)
-{
-    forward(event);
-}
+void BodyEdit::inputMethodEvent(QInputMethodEvent *event) { forward(event); }
 
 QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const QPoint offset = viewport()->pos();
     switch (query) {
-    case Qt::ImEnabled:
-        return isEnabled();
-    case Qt::ImCursorRectangle:
-        return caretRect(cursorPosition()).translated(offset);
-    case Qt::ImAnchorRectangle:
-        return caretRect(anchorPosition()).translated(offset);
-    case Qt::ImFont:
-        return font();
-    case Qt::ImHints:
-        return int(inputMethodHints());
-    case Qt::ImInputItemClipRectangle:
-        return viewport()->geometry();
+    case Qt::ImEnabled: return isEnabled();
+    case Qt::ImCursorRectangle: return caretRect(cursorPosition()).translated(offset);
+    case Qt::ImAnchorRectangle: return caretRect(anchorPosition()).translated(offset);
+    case Qt::ImFont: return font();
+    case Qt::ImHints: return int(inputMethodHints());
+    case Qt::ImInputItemClipRectangle: return viewport()->geometry();
     default:
         if (const std::optional<QVariant> answer = control.inputMethodQuery(query))
             return *answer;
@@ -800,20 +735,11 @@ QVariant BodyEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
-void BodyEdit::mousePressEvent(QMouseEvent *event)
-{
-    forward(event);
-}
+void BodyEdit::mousePressEvent(QMouseEvent *event) { forward(event); }
 
-void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    forward(event);
-}
+void BodyEdit::mouseDoubleClickEvent(QMouseEvent *event) { forward(event); }
 
-void BodyEdit::mouseMoveEvent(QMouseEvent *event)
-{
-    forward(event);
-}
+void BodyEdit::mouseMoveEvent(QMouseEvent *event) { forward(event); }
 
 void BodyEdit::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -834,10 +760,7 @@ void BodyEdit::dragMoveEvent(QDragMoveEvent *event)
     showDropAt(event->position().toPoint());
 }
 
-void BodyEdit::dragLeaveEvent(QDragLeaveEvent *)
-{
-    hideDrop();
-}
+void BodyEdit::dragLeaveEvent(QDragLeaveEvent *) { hideDrop(); }
 
 void BodyEdit::dropEvent(QDropEvent *event)
 {
@@ -944,8 +867,7 @@ QMenu *BodyEdit::createContextMenu()
     menu->addSeparator();
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"), QKeySequence::Cut, hasSelection(), &BodyEdit::cut);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"), QKeySequence::Copy, hasSelection(), &BodyEdit::copy);
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboardHasText(),
-        &BodyEdit::paste);
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, clipboardHasText(), &BodyEdit::paste);
     add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, hasSelection(),
         [this] { control.eraseSelection(); });
     menu->addSeparator();

@@ -148,7 +148,8 @@ private:
     int topMargin() const;
     // The body position at the top of the view; kept through a relayout.
     qsizetype topPosition() const;
-    template <class Relayout> void keepingTop(Relayout relayout);
+    template <class Relayout>
+    void keepingTop(Relayout relayout);
     void updateScrollBar();
     // The range and place of the scroll bar; the last row on screen.
     BodyLayout::Row showRowCount();
@@ -167,7 +168,7 @@ private:
     BodyLayout &layout;
     mutable BodyLayout::Row top;
     std::vector<ShownRow> drawnRows; // as last painted
-    int shownValue = 0; // of the scroll bar, for top
+    int shownValue = 0;              // of the scroll bar, for top
     qsizetype topBeforeEdit = 0;
     QString removedForAccessibility;
 

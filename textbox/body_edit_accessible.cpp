@@ -15,8 +15,8 @@ namespace {
 QString textAttributes(const QFont &font, Qt::LayoutDirection direction)
 {
     QString family = font.family();
-    for (const QChar special : {QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char(','), QLatin1Char('='),
-                                QLatin1Char(';'), QLatin1Char('"')})
+    for (const QChar special :
+         {QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char(','), QLatin1Char('='), QLatin1Char(';'), QLatin1Char('"')})
         family.replace(special, QLatin1Char('\\') + special);
     QString shown;
     if (!family.isEmpty())
@@ -24,7 +24,8 @@ QString textAttributes(const QFont &font, Qt::LayoutDirection direction)
     // Qt rounds the size to whole points: 9.75 is 10.
     if (const int points = font.pointSize())
         shown += QStringLiteral("font-size:%1pt;").arg(points);
-    shown += font.weight() > QFont::Normal ? QStringLiteral("font-weight:bold;") : QStringLiteral("font-weight:normal;");
+    shown +=
+        font.weight() > QFont::Normal ? QStringLiteral("font-weight:bold;") : QStringLiteral("font-weight:normal;");
     shown += font.style() == QFont::StyleItalic    ? QStringLiteral("font-style:italic;")
              : font.style() == QFont::StyleOblique ? QStringLiteral("font-style:oblique;")
                                                    : QStringLiteral("font-style:normal;");

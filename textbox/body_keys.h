@@ -11,11 +11,32 @@ class QKeyEvent;
 namespace zorvik::ui {
 
 enum class BodyKey {
-    SelectAll, Undo, Redo, Cut, Copy, Paste,
-    EraseBack, EraseNext, EraseWordAfter, EraseWordBefore, EraseToLineEnd, Break,
-    NextCharacter, PreviousCharacter, NextWord, PreviousWord,
-    RowStart, RowEnd, LineStart, LineEnd, BodyStart, BodyEnd,
-    NextRow, PreviousRow, NextPage, PreviousPage,
+    SelectAll,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    EraseBack,
+    EraseNext,
+    EraseWordAfter,
+    EraseWordBefore,
+    EraseToLineEnd,
+    Break,
+    NextCharacter,
+    PreviousCharacter,
+    NextWord,
+    PreviousWord,
+    RowStart,
+    RowEnd,
+    LineStart,
+    LineEnd,
+    BodyStart,
+    BodyEnd,
+    NextRow,
+    PreviousRow,
+    NextPage,
+    PreviousPage,
 };
 
 struct BodyKeyBinding {

@@ -246,10 +246,7 @@ void BodyLayout::Wraps::setStart(qsizetype k, qsizetype start)
     at(k).chosen = true;
 }
 
-void BodyLayout::Wraps::setPlace(qsizetype k, qsizetype place)
-{
-    at(k).place = place - (k >= stepFrom ? step : 0);
-}
+void BodyLayout::Wraps::setPlace(qsizetype k, qsizetype place) { at(k).place = place - (k >= stepFrom ? step : 0); }
 
 void BodyLayout::Wraps::setLinked(qsizetype k, bool linked)
 {
@@ -552,7 +549,8 @@ bool BodyLayout::extend(qsizetype line, qsizetype k)
         if (atEnd) {
             region.complete = true;
             region.earlier.clear();
-            learn(line, lineWraps, (hasNext && lineWraps.at(k + 1).chosen ? lineWraps.startAt(k + 1) : lineLength) - base,
+            learn(line, lineWraps,
+                  (hasNext && lineWraps.at(k + 1).chosen ? lineWraps.startAt(k + 1) : lineLength) - base,
                   qsizetype(region.starts.size()));
             if (hasNext && !lineWraps.at(k + 1).chosen) {
                 // No row begins near its place: a row wider than a region.
@@ -684,8 +682,8 @@ void BodyLayout::cutAt(qsizetype line, Wraps &lineWraps, qsizetype keep, qsizety
     if (changed.chosen) {
         const qsizetype base = lineWraps.startAt(j);
         // The row before the change may take a character of it.
-        const auto row = std::upper_bound(changed.starts.begin(), changed.starts.end(), keep - base)
-                         - changed.starts.begin() - 1;
+        const auto row =
+            std::upper_bound(changed.starts.begin(), changed.starts.end(), keep - base) - changed.starts.begin() - 1;
         changed.starts.resize(std::size_t(std::max<qsizetype>(1, row)));
         for (const qsizetype start : earlier) {
             if (start - base > changed.starts.back())
@@ -850,8 +848,9 @@ BodyLayout::Span BodyLayout::span(const Row &row)
     while (!region.complete && std::size_t(row.row + 1) >= region.starts.size())
         extend(row.line, row.region);
     const qsizetype base = startOf(row.line, row.region);
-    const qsizetype end = std::size_t(row.row + 1) < region.starts.size() ? base + region.starts[std::size_t(row.row + 1)]
-                                                                         : endOf(row.line, row.region);
+    const qsizetype end = std::size_t(row.row + 1) < region.starts.size()
+                              ? base + region.starts[std::size_t(row.row + 1)]
+                              : endOf(row.line, row.region);
     return {base + region.starts[std::size_t(row.row)], end};
 }
 
@@ -914,8 +913,8 @@ BodyLayout::Row BodyLayout::lastOf(qsizetype line)
 std::unique_ptr<QTextLayout> BodyLayout::rowLayout(const Row &row, const QList<QTextLayout::FormatRange> &formats)
 {
     const Span extent = span(row);
-    auto layout = std::make_unique<QTextLayout>(displayText(row.line, extent.start, extent.end - extent.start), textFont,
-                                                device);
+    auto layout =
+        std::make_unique<QTextLayout>(displayText(row.line, extent.start, extent.end - extent.start), textFont, device);
     layout->setTextOption(option(row.line, QTextOption::NoWrap));
     layout->setFormats(formats);
     layout->beginLayout();
@@ -976,7 +975,8 @@ void BodyLayout::keepOnly(qsizetype firstLine, qsizetype lastLine)
     if (wraps.size() <= kept)
         return;
     std::erase_if(wraps, [&](const auto &entry) {
-        return entry.second.regions.size() == 1 && (entry.first < firstLine - margin || entry.first > lastLine + margin);
+        return entry.second.regions.size() == 1
+               && (entry.first < firstLine - margin || entry.first > lastLine + margin);
     });
 }
 

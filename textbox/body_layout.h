@@ -210,7 +210,7 @@ private:
     void rebuildSums();
 
     std::vector<int> lineRows; // estimated where not laid out
-    RowSums sums; // rows before a line and the line at a row
+    RowSums sums;              // rows before a line and the line at a row
     qint64 totalRows = 1;
     std::unordered_map<qsizetype, Wraps> wraps;
 

@@ -10,10 +10,7 @@ namespace {
 // Qt's text layout moves by words over these: a run of separators is a word
 // of its own, blanks after a word belong to it. Its blanks are Unicode's, the
 // ideographic space among them.
-bool isSpace(QChar c)
-{
-    return c.isSpace();
-}
+bool isSpace(QChar c) { return c.isSpace(); }
 
 bool isWordSeparator(QChar c)
 {
@@ -477,14 +474,8 @@ BodyModel::Range BodyModel::surroundingWindow() const
             outsidePair(std::min(end, cursorAt + surroundingReach), true)};
 }
 
-BodyModel::Range BodyModel::beforeCursor() const
-{
-    return {outsidePair(cursorAt - surroundingReach, true), cursorAt};
-}
+BodyModel::Range BodyModel::beforeCursor() const { return {outsidePair(cursorAt - surroundingReach, true), cursorAt}; }
 
-BodyModel::Range BodyModel::afterCursor() const
-{
-    return {cursorAt, outsidePair(cursorAt + surroundingReach, false)};
-}
+BodyModel::Range BodyModel::afterCursor() const { return {cursorAt, outsidePair(cursorAt + surroundingReach, false)}; }
 
 } // namespace zorvik::ui

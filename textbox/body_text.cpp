@@ -57,10 +57,7 @@ void BodyText::Span::add(const Piece &piece)
     parts.push_back(piece);
 }
 
-QString BodyText::Span::toString() const
-{
-    return joined(parts, length);
-}
+QString BodyText::Span::toString() const { return joined(parts, length); }
 
 void BodyText::Span::append(const Span &other)
 {
@@ -77,10 +74,7 @@ void BodyText::Span::prepend(const Span &other)
 
 // --- the pieces ---------------------------------------------------------------
 
-QString BodyText::toString() const
-{
-    return joined(parts, length);
-}
+QString BodyText::toString() const { return joined(parts, length); }
 
 std::size_t BodyText::pieceAt(qsizetype position) const
 {
@@ -199,10 +193,7 @@ qsizetype BodyText::lineEndWithBreak(qsizetype line) const
     return std::size_t(line + 1) < starts.size() ? starts.at(std::size_t(line + 1)) : length;
 }
 
-qsizetype BodyText::lineOf(qsizetype position) const
-{
-    return qsizetype(starts.upperBound(position)) - 1;
-}
+qsizetype BodyText::lineOf(qsizetype position) const { return qsizetype(starts.upperBound(position)) - 1; }
 
 BodyText::Change BodyText::replace(qsizetype from, qsizetype to, const Span &inserted)
 {

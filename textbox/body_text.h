@@ -84,7 +84,10 @@ public:
     // first start (just after each line feed, counted in `inserted`), as a
     // paste finds them on its way in: the text is not looked through again.
     Change replace(qsizetype from, qsizetype to, const Span &inserted, std::span<const std::size_t> lineStarts);
-    Change replace(qsizetype from, qsizetype to, const QString &inserted) { return replace(from, to, insertion(inserted)); }
+    Change replace(qsizetype from, qsizetype to, const QString &inserted)
+    {
+        return replace(from, to, insertion(inserted));
+    }
 
 private:
     // Where lines start, shifted by an edit only as far as the next edit

@@ -66,8 +66,7 @@ bool PasteNote::eventFilter(QObject *, QEvent *event)
         hideTimer.stop();
         hide();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

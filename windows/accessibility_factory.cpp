@@ -14,8 +14,8 @@ namespace {
 // states: a picture box the colour dialog may cut off reports that itself.
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
-    for (const auto describe : {accessibleBodyEdit, accessiblePictureBox, accessibleTypedComboBox,
-                                accessibleWithRoleOrCutOff}) {
+    for (const auto describe :
+         {accessibleBodyEdit, accessiblePictureBox, accessibleTypedComboBox, accessibleWithRoleOrCutOff}) {
         if (QAccessibleInterface *found = describe(className, object))
             return found;
     }

@@ -4,8 +4,7 @@
 
 namespace zorvik::ui {
 
-TimerClock::TimerClock(QObject *parent)
-    : AnimationClock(parent)
+TimerClock::TimerClock(QObject *parent) : AnimationClock(parent)
 {
     elapsed.start();
     // Twice in every marquee step, so that no step is shown late by a whole one.

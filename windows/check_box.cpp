@@ -6,10 +6,7 @@
 namespace zorvik::ui {
 
 // Greyed is Qt's partial state.
-CheckBox::CheckBox(Look kind, QWidget *parent) : QCheckBox(parent), look(kind)
-{
-    setTristate(true);
-}
+CheckBox::CheckBox(Look kind, QWidget *parent) : QCheckBox(parent), look(kind) { setTristate(true); }
 
 Check CheckBox::value() const
 {
@@ -26,10 +23,7 @@ void CheckBox::setValue(Check value)
     setCheckState(value == Check::on ? Qt::Checked : value == Check::greyed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-void CheckBox::nextCheckState()
-{
-    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
+void CheckBox::nextCheckState() { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 
 // Qt's check box takes a click on its mark and caption only; this one takes
 // it anywhere in the box its window gives it, in either look.

@@ -114,6 +114,7 @@ void ColorDialog::createControls()
     }
 
     const auto sunken = [this] { return new PictureBox(PictureBox::Border::Sunken, this); };
+    // clang-format off
     layOut({
         {chosenLabel = new QLabel(this), "chosenLabel", {45, 1140, 0, 0}, "選んだ色"},
         {chosenColor = sunken(), "chosenColor", {780, 1125, 555, 225}, "", "", "選んだ色"},
@@ -133,6 +134,7 @@ void ColorDialog::createControls()
         {mixerResetButton = new QPushButton(this), "mixerResetButton", {2310, 1095, 885, 300}, "リセット"},
         {useMixedButton = new QPushButton(this), "useMixedButton", {3225, 1095, 1125, 300}, "この色にする"},
     });
+    // clang-format on
 
     // A solid bar exactly two pixels wide that follows the window-text colour.
     separator = new QFrame(this);
@@ -146,8 +148,9 @@ void ColorDialog::createControls()
 
     // The compact width cuts the mixer off, though its controls still take
     // the focus.
-    reportHiddenWhileCutOff({separator, componentStrips[0], componentStrips[1], componentStrips[2], lowLabel, sliders[0],
-                             sliders[1], sliders[2], highLabel, mixedLabel, preview, mixerResetButton, useMixedButton});
+    reportHiddenWhileCutOff({separator, componentStrips[0], componentStrips[1], componentStrips[2], lowLabel,
+                             sliders[0], sliders[1], sliders[2], highLabel, mixedLabel, preview, mixerResetButton,
+                             useMixedButton});
 
     connect(okButton, &QPushButton::clicked, this, &ColorDialog::accept);
     connect(noColorButton, &QPushButton::clicked, this, &ColorDialog::chooseNoColor);
@@ -301,6 +304,7 @@ void ColorDialog::createCodeControls()
     codeEdit = new QLineEdit(this);
     codeNote = topLabel(this);
     pickButton = new QToolButton(this);
+    // clang-format off
     layOut({
         {codeEdit, "codeEdit", {2310, 1425, 885, 300}, "", "色のコード（#RRGGBB、RRGGBB、#RGB）を入力か貼り付け（Ctrl+L）",
          "作成した色のコード"},
@@ -308,6 +312,7 @@ void ColorDialog::createCodeControls()
         {pickButton, "pickButton", {4065, 840, 285, 225}, "", "画面から色を取る（Ctrl+K）。Esc で取り消し",
          "画面から色を取る"},
     });
+    // clang-format on
     // Both stand outside the dialog's Tab ring, which keeps its order; their
     // keys reach them from anywhere in the dialog.
     codeEdit->setFocusPolicy(Qt::ClickFocus);
@@ -371,8 +376,8 @@ void ColorDialog::takeTypedCode(bool finished)
         // Taken: once the typing is done the box shows the code as the mixer
         // writes it, after the box has finished with the key.
         if (finished && text != QLatin1Char('#') + mixed)
-            QMetaObject::invokeMethod(this, [this] { codeEdit->setText(QLatin1Char('#') + mixedCode()); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { codeEdit->setText(QLatin1Char('#') + mixedCode()); }, Qt::QueuedConnection);
         return;
     }
     // While typing, only a whole six-digit code is taken: a '#' and three

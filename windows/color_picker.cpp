@@ -10,11 +10,7 @@
 
 namespace zorvik::ui {
 
-ScreenColorPicker::ScreenColorPicker(QWidget *owner)
-    : QObject(owner)
-    , owner(owner)
-{
-}
+ScreenColorPicker::ScreenColorPicker(QWidget *owner) : QObject(owner), owner(owner) {}
 
 ScreenColorPicker::~ScreenColorPicker()
 {
@@ -62,8 +58,7 @@ bool ScreenColorPicker::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return true;
+    case QEvent::MouseButtonDblClick: return true;
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         finish();
@@ -73,9 +68,7 @@ bool ScreenColorPicker::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT cancelled();
         return true;
     }
-    case QEvent::ShortcutOverride:
-        event->accept();
-        return true;
+    case QEvent::ShortcutOverride: event->accept(); return true;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
@@ -102,10 +95,8 @@ bool ScreenColorPicker::eventFilter(QObject *watched, QEvent *event)
         QCursor::setPos(QCursor::pos() + move);
         return true;
     }
-    case QEvent::KeyRelease:
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
+    case QEvent::KeyRelease: return true;
+    default: return QObject::eventFilter(watched, event);
     }
 }
 

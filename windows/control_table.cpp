@@ -67,7 +67,8 @@ int visibleCaptionWidth(const QLabel *label, int clientWidthPx)
         if (!above || !sibling || sibling->isHidden())
             continue;
         const QRect other = sibling->geometry();
-        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom && other.bottom() >= own.top())
+        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom
+            && other.bottom() >= own.top())
             right = other.left();
     }
     return right - own.left();
@@ -85,7 +86,8 @@ void fitLabelCaptions(QWidget *window, int clientWidthPx)
         // The ink may reach past the advance; a pixel of air keeps it off the edge.
         const auto needed = [&label](const QFont &font) {
             const QFontMetrics metrics(font);
-            return std::max(metrics.horizontalAdvance(label->text()), metrics.tightBoundingRect(label->text()).right() + 2);
+            return std::max(metrics.horizontalAdvance(label->text()),
+                            metrics.tightBoundingRect(label->text()).right() + 2);
         };
         while (needed(font) > width && stretch > narrowest)
             font.setStretch(--stretch);

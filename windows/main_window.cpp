@@ -99,6 +99,7 @@ void MainWindow::createControls()
     using Look = CheckBox::Look;
     const QStringList sizes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    // clang-format off
     layOut({
         {colorButton = new ColorButton(this), "colorButton", {30, 30, 330, 330}, "色", "", "色"},
         {boldButton = new CheckBox(Look::Graphical, this), "boldButton", {405, 30, 330, 330}, "B", "太いのが好き？",
@@ -121,6 +122,7 @@ void MainWindow::createControls()
         {resetButton = new QPushButton(this), "resetButton", {4530, 375, 855, 330}, "リセット", "やり直すの？",
          "リセット"},
     });
+    // clang-format on
     boldButton->setFont(captionFont(11.25, false, false));
     italicButton->setFont(captionFont(11.25, true, false));
     underlineButton->setFont(captionFont(9.75, false, true));
@@ -151,8 +153,8 @@ void MainWindow::showBodyEdge()
 
 void MainWindow::setTabOrders()
 {
-    QWidget *const order[] = {colorButton, boldButton, italicButton, underlineButton, faceBox, sizeBox,
-                              bodyEdit,    motionButton, lineBreakBox, makeTagButton, resetButton};
+    QWidget *const order[] = {colorButton, boldButton,   italicButton, underlineButton, faceBox,    sizeBox,
+                              bodyEdit,    motionButton, lineBreakBox, makeTagButton,   resetButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -352,7 +354,8 @@ void MainWindow::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     if (!iconGiven) {
         iconGiven = true;
-        QMetaObject::invokeMethod(this, [this] { setWindowIcon(programIcon()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(programIcon()); }, Qt::QueuedConnection);
     }
 }
 

@@ -74,6 +74,7 @@ MotionDialog::~MotionDialog() = default;
 
 void MotionDialog::createControls()
 {
+    // clang-format off
     layOut({
         {blinkOption = new OptionButton(this), "blinkOption", {45, 75, 2175, 180}, "ブリンク（点滅）：NN向け",
          "ＩＥは対応してません", "ブリンク"},
@@ -90,6 +91,7 @@ void MotionDialog::createControls()
         {widthEdit = unlimitedLineEdit(this), "widthEdit", {2985, 600, 495, 270}, "", "", "幅（パーセント）"},
         {percentLabel = topLabel(this), "percentLabel", {3510, 630, 255, 255}, "%"},
     });
+    // clang-format on
     // An input method in full-width mode would give "５０", which reads as no
     // number at all.
     for (QLineEdit *number : {speedEdit, widthEdit})

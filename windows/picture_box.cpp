@@ -27,7 +27,10 @@ public:
 
     // Asked each time: a screen reader may have met the box before it was
     // made pressable.
-    QAccessible::Role role() const override { return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic; }
+    QAccessible::Role role() const override
+    {
+        return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
 
     QAccessible::State state() const override
     {

@@ -25,9 +25,7 @@ QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data()
 
 } // namespace
 
-PreviewCanvas::PreviewCanvas(AnimationClock *clock, QWidget *parent)
-    : QWidget(parent)
-    , clock(clock)
+PreviewCanvas::PreviewCanvas(AnimationClock *clock, QWidget *parent) : QWidget(parent), clock(clock)
 {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -282,8 +280,8 @@ void PreviewCanvas::paintEvent(QPaintEvent *event)
             const QRect area = marqueeBox(piece.marquee);
             painter.setClipRect(area);
             x = area.left() + piece.x
-                + int(marquee_offset(page.marquees[std::size_t(piece.marquee)], box.width, box.contentWidth,
-                                     shownStep));
+                + int(
+                    marquee_offset(page.marquees[std::size_t(piece.marquee)], box.width, box.contentWidth, shownStep));
         }
         painter.setFont(piece.font);
         painter.setPen(piece.color);

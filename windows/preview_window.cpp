@@ -23,8 +23,8 @@ QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data()
 } // namespace
 
 PreviewWindow::PreviewWindow(AnimationClock *givenClock, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , clock(givenClock ? givenClock : new TimerClock(this))
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      clock(givenClock ? givenClock : new TimerClock(this))
 {
     setWindowTitle(QStringLiteral("プレビュー"));
     setAccessibleName(QStringLiteral("プレビュー"));

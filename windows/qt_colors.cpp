@@ -54,8 +54,9 @@ QColor readableOn(const QColor &wanted, std::initializer_list<QColor> grounds)
     const QColor away = light / qreal(grounds.size()) > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
     for (int percent = 0; percent < 100; percent += 5) {
         const QColor candidate = mixed(wanted, away, percent);
-        if (std::all_of(grounds.begin(), grounds.end(),
-                        [&candidate](const QColor &ground) { return contrastRatio(candidate, ground) >= textContrast; }))
+        if (std::all_of(grounds.begin(), grounds.end(), [&candidate](const QColor &ground) {
+                return contrastRatio(candidate, ground) >= textContrast;
+            }))
             return candidate;
     }
     return away;

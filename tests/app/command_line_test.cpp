@@ -48,8 +48,9 @@ struct PrintCase {
 const std::vector<PrintCase> kPrintCases = {
     {"BodyAlone", {"--print", "本文"}, with([](Choices &) {})},
     {"Face", {"--print", "--face", "Arial", "本文"}, with([](Choices &c) { c.inputs.face = "Arial"; })},
-    {"FaceOfTwoWordsInOneArgument", {"--print", "--face=DejaVu Sans", "本文"},
-     with([](Choices &c) { c.inputs.face = "DejaVu Sans"; })},
+    {"FaceOfTwoWordsInOneArgument", {"--print", "--face=DejaVu Sans", "本文"}, with([](Choices &c) {
+         c.inputs.face = "DejaVu Sans";
+     })},
     {"EmptyFace", {"--print", "--face=", "本文"}, with([](Choices &c) { c.inputs.face = ""; })},
     {"Size", {"--print", "--size", "7", "本文"}, with([](Choices &c) { c.inputs.size = "7"; })},
     {"SizeAsTyped", {"--print", "--size", "+2", "本文"}, with([](Choices &c) { c.inputs.size = "+2"; })},
@@ -57,25 +58,32 @@ const std::vector<PrintCase> kPrintCases = {
     {"Italic", {"--print", "--italic", "本文"}, with([](Choices &c) { c.inputs.italic = Check::on; })},
     {"Underline", {"--print", "--underline", "本文"}, with([](Choices &c) { c.inputs.underline = Check::on; })},
     {"LineBreak", {"--print", "--line-break", "本文"}, with([](Choices &c) { c.inputs.line_break = Check::on; })},
-    {"FirstSwatch", {"--print", "--swatch", "0", "本文"},
-     with([](Choices &c) { c.color_code = swatch_hex(palette[0].fill); })},
-    {"RedSwatch", {"--print", "--swatch", "11", "本文"},
-     with([](Choices &c) { c.color_code = swatch_hex(palette[11].fill); })},
-    {"LastSwatch", {"--print", "--swatch=31", "本文"},
-     with([](Choices &c) { c.color_code = swatch_hex(palette[31].fill); })},
-    {"MixedColour", {"--print", "--color", "12AB9F", "本文"},
-     with([](Choices &c) { c.color_code = mix_hex(0x12, 0xAB, 0x9F); })},
-    {"MixedColourInSmallLettersWithHash", {"--print", "--color", "#12ab9f", "本文"},
-     with([](Choices &c) { c.color_code = mix_hex(0x12, 0xAB, 0x9F); })},
-    {"MixedColourInThreeDigits", {"--print", "--color", "#1aF", "本文"},
-     with([](Choices &c) { c.color_code = mix_hex(0x11, 0xAA, 0xFF); })},
+    {"FirstSwatch", {"--print", "--swatch", "0", "本文"}, with([](Choices &c) {
+         c.color_code = swatch_hex(palette[0].fill);
+     })},
+    {"RedSwatch", {"--print", "--swatch", "11", "本文"}, with([](Choices &c) {
+         c.color_code = swatch_hex(palette[11].fill);
+     })},
+    {"LastSwatch", {"--print", "--swatch=31", "本文"}, with([](Choices &c) {
+         c.color_code = swatch_hex(palette[31].fill);
+     })},
+    {"MixedColour", {"--print", "--color", "12AB9F", "本文"}, with([](Choices &c) {
+         c.color_code = mix_hex(0x12, 0xAB, 0x9F);
+     })},
+    {"MixedColourInSmallLettersWithHash", {"--print", "--color", "#12ab9f", "本文"}, with([](Choices &c) {
+         c.color_code = mix_hex(0x12, 0xAB, 0x9F);
+     })},
+    {"MixedColourInThreeDigits", {"--print", "--color", "#1aF", "本文"}, with([](Choices &c) {
+         c.color_code = mix_hex(0x11, 0xAA, 0xFF);
+     })},
     {"Blink", {"--print", "--blink", "本文"}, with([](Choices &c) { c.motion.blink = true; })},
     {"MarqueeAlone", {"--print", "--marquee", "本文"}, with([](Choices &c) { c.motion.marquee = true; })},
     {"MarqueeDirection", {"--print", "--marquee", "--direction", "→", "本文"}, with([](Choices &c) {
          c.motion.marquee = true;
          c.motion.direction = "→";
      })},
-    {"MarqueeUnknownDirectionAsTheWindowTakesIt", {"--print", "--marquee", "--direction", "right", "本文"},
+    {"MarqueeUnknownDirectionAsTheWindowTakesIt",
+     {"--print", "--marquee", "--direction", "right", "本文"},
      with([](Choices &c) {
          c.motion.marquee = true;
          c.motion.direction = "right";
@@ -97,9 +105,9 @@ const std::vector<PrintCase> kPrintCases = {
          c.motion.width = "150";
      })},
     {"EverythingAtOnce",
-     {"--print", "--face", "ＭＳ ゴシック", "--size", "3", "--bold", "--italic", "--underline", "--line-break",
-      "--swatch", "20", "--marquee", "--direction", "←", "--behaviour", "往復", "--speed", "5", "--width", "80",
-      "本文"},
+     {"--print",     "--face",       "ＭＳ ゴシック", "--size", "3",         "--bold",      "--italic",
+      "--underline", "--line-break", "--swatch",      "20",     "--marquee", "--direction", "←",
+      "--behaviour", "往復",         "--speed",       "5",      "--width",   "80",          "本文"},
      with([](Choices &c) {
          c.inputs.face = "ＭＳ ゴシック";
          c.inputs.size = "3";
@@ -107,7 +115,8 @@ const std::vector<PrintCase> kPrintCases = {
          c.color_code = swatch_hex(palette[20].fill);
          c.motion = {false, true, "←", "往復", "5", "80"};
      })},
-    {"OptionsAfterTheBodyAndLastValueWins", {"--print", "本文", "--size", "1", "--size", "2", "--bold"},
+    {"OptionsAfterTheBodyAndLastValueWins",
+     {"--print", "本文", "--size", "1", "--size", "2", "--bold"},
      with([](Choices &c) {
          c.inputs.size = "2";
          c.inputs.bold = Check::on;
@@ -154,11 +163,10 @@ TEST(CommandLine, CopyTakesTheSameOptions)
     const Parsed parsed = parse(args);
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.request.action, Action::copy);
-    EXPECT_EQ(make_tag(parsed.request.inputs, parsed.request.state),
-              with([](Choices &c) {
-                  c.inputs.underline = Check::on;
-                  c.color_code = swatch_hex(palette[3].fill);
-              }).tag());
+    EXPECT_EQ(make_tag(parsed.request.inputs, parsed.request.state), with([](Choices &c) {
+                                                                         c.inputs.underline = Check::on;
+                                                                         c.color_code = swatch_hex(palette[3].fill);
+                                                                     }).tag());
 }
 
 TEST(CommandLine, OnlyALineWithoutArgumentsStartsTheWindow)
@@ -210,15 +218,16 @@ const std::vector<BadCase> kBadCases = {
     {"BodyAlone", {"x"}, "the body 'x' needs --print or --copy"},
     {"BodyAfterDoubleDashAlone", {"--", "--print"}, "'--' needs --print or --copy"},
     {"ServingModeWithMore", {"--serve-clipboard", "x"}, "unknown option '--serve-clipboard'"},
-    {"LongBodyIsCutShort", {"--print", "a", "0123456789012345678901234567890123456789tail"},
+    {"LongBodyIsCutShort",
+     {"--print", "a", "0123456789012345678901234567890123456789tail"},
      "and '0123456789012345678901234567890123456789...'"},
-    {"LineBreaksInAnArgumentAreShownEscaped", {"--print", "--b\nold\r\x01", "x"},
-     "unknown option '--b\\nold\\r\\x01'"},
+    {"LineBreaksInAnArgumentAreShownEscaped", {"--print", "--b\nold\r\x01", "x"}, "unknown option '--b\\nold\\r\\x01'"},
     {"SwatchPastThePalette", {"--print", "--swatch", "32", "x"}, "--swatch takes a number from 0 to 31, not '32'"},
     {"NegativeSwatch", {"--print", "--swatch=-1", "x"}, "--swatch takes a number"},
     {"SwatchNotANumber", {"--print", "--swatch", "1a", "x"}, "--swatch takes a number"},
     {"SwatchWithLeadingZeros", {"--print", "--swatch", "007", "x"}, "--swatch takes a number"},
-    {"ColourNotHexadecimal", {"--print", "--color", "GG0000", "x"},
+    {"ColourNotHexadecimal",
+     {"--print", "--color", "GG0000", "x"},
      "--color takes a colour code (RRGGBB, #RRGGBB or #RGB), not 'GG0000'"},
     {"ColourTooShort", {"--print", "--color", "FFF", "x"}, "--color takes a colour code"},
     {"ColourTooLong", {"--print", "--color", "#FF00001", "x"}, "--color takes a colour code"},

@@ -38,7 +38,10 @@ namespace {
 
 QString qt(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
-void click(const QWidget *window, const char *name) { QTest::mouseClick(test::child<QWidget>(window, name), Qt::LeftButton); }
+void click(const QWidget *window, const char *name)
+{
+    QTest::mouseClick(test::child<QWidget>(window, name), Qt::LeftButton);
+}
 
 // Makes the choices one command line names, the way a user would: the face
 // and size typed, the toggles clicked, a swatch or the mixer in the colour
@@ -145,9 +148,8 @@ void CommandLineWindowTest::printGivesTheWindowsTag_data()
     row("marquee with every setting",
         {"--marquee", "--direction", "→", "--behaviour", "連続", "--speed", "7", "--width", "30%", "本文"});
     row("marquee with texts that match no item", {"--marquee", "--direction", "up", "--behaviour", "x", "本文"});
-    row("everything",
-        {"--face", "Noto Serif", "--size", "2", "--bold", "--italic", "--underline", "--line-break", "--swatch",
-         "13", "--marquee", "--direction", "←", "--width", "120", "本文"});
+    row("everything", {"--face", "Noto Serif", "--size", "2", "--bold", "--italic", "--underline", "--line-break",
+                       "--swatch", "13", "--marquee", "--direction", "←", "--width", "120", "本文"});
     // Pasted line breaks, which the text box turns into one kind.
     row("CR LF", {"一行目\r\n二行目\r\n"});
     row("lone CR", {"a\rb\r"});

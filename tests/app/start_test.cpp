@@ -19,21 +19,55 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice");
         const auto as_is = int(PlatformChoice::AsIs), x11 = int(PlatformChoice::UseX11),
                    none = int(PlatformChoice::NoDisplay), missing = int(PlatformChoice::WaylandMissing);
-        QTest::newRow("plain X11") << "" << ":0" << "" << "x11" << true << as_is;
-        QTest::newRow("Wayland with X11 compatibility") << "" << ":0" << "wayland-0" << "wayland" << true << x11;
-        QTest::newRow("Wayland session named only by its type") << "" << ":1" << "" << "wayland" << true << x11;
-        QTest::newRow("Wayland without X11") << "" << "" << "wayland-0" << "wayland" << true << as_is;
-        QTest::newRow("the user's choice wins") << "wayland" << ":0" << "wayland-0" << "wayland" << true << as_is;
-        QTest::newRow("offscreen needs no display") << "offscreen" << "" << "" << "" << false << as_is;
-        QTest::newRow("no display at all") << "" << "" << "" << "" << true << none;
-        QTest::newRow("a session type alone is no display") << "" << "" << "" << "wayland" << false << none;
+        QTest::newRow("plain X11") << ""
+                                   << ":0"
+                                   << ""
+                                   << "x11" << true << as_is;
+        QTest::newRow("Wayland with X11 compatibility") << ""
+                                                        << ":0"
+                                                        << "wayland-0"
+                                                        << "wayland" << true << x11;
+        QTest::newRow("Wayland session named only by its type") << ""
+                                                                << ":1"
+                                                                << ""
+                                                                << "wayland" << true << x11;
+        QTest::newRow("Wayland without X11") << ""
+                                             << ""
+                                             << "wayland-0"
+                                             << "wayland" << true << as_is;
+        QTest::newRow("the user's choice wins") << "wayland"
+                                                << ":0"
+                                                << "wayland-0"
+                                                << "wayland" << true << as_is;
+        QTest::newRow("offscreen needs no display") << "offscreen"
+                                                    << ""
+                                                    << ""
+                                                    << "" << false << as_is;
+        QTest::newRow("no display at all") << ""
+                                           << ""
+                                           << ""
+                                           << "" << true << none;
+        QTest::newRow("a session type alone is no display") << ""
+                                                            << ""
+                                                            << ""
+                                                            << "wayland" << false << none;
         // Without Qt's Wayland plugin (the package qt6-wayland).
-        QTest::newRow("Wayland alone, no plugin") << "" << "" << "wayland-0" << "" << false << missing;
-        QTest::newRow("Wayland chosen, no plugin, X11 there") << "wayland" << ":0" << "wayland-0" << "wayland" << false
-                                                              << x11;
-        QTest::newRow("Wayland chosen, no plugin, no X11") << "wayland-egl" << "" << "wayland-0" << "" << false
-                                                           << missing;
-        QTest::newRow("X11 chosen, no Wayland plugin") << "xcb" << ":0" << "wayland-0" << "wayland" << false << as_is;
+        QTest::newRow("Wayland alone, no plugin") << ""
+                                                  << ""
+                                                  << "wayland-0"
+                                                  << "" << false << missing;
+        QTest::newRow("Wayland chosen, no plugin, X11 there") << "wayland"
+                                                              << ":0"
+                                                              << "wayland-0"
+                                                              << "wayland" << false << x11;
+        QTest::newRow("Wayland chosen, no plugin, no X11") << "wayland-egl"
+                                                           << ""
+                                                           << "wayland-0"
+                                                           << "" << false << missing;
+        QTest::newRow("X11 chosen, no Wayland plugin") << "xcb"
+                                                       << ":0"
+                                                       << "wayland-0"
+                                                       << "wayland" << false << as_is;
     }
 
     void choosesThePlatformFromTheEnvironment()
@@ -55,13 +89,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<QString>("runtime");
         QTest::addColumn<bool>("lacks");
-        QTest::newRow("Wayland with its folder") << "" << "" << "wayland-0" << "/run/user/1000" << false;
-        QTest::newRow("Wayland without its folder") << "" << "" << "wayland-0" << "" << true;
-        QTest::newRow("a folder named relatively is none") << "" << "" << "wayland-0" << "run" << true;
-        QTest::newRow("a display named by its path needs none") << "" << "" << "/run/w/wayland-1" << "" << false;
-        QTest::newRow("Wayland chosen by the user") << "wayland" << ":0" << "" << "" << true;
-        QTest::newRow("X11 as chosen for a Wayland session") << "xcb" << ":0" << "wayland-0" << "" << false;
-        QTest::newRow("X11 alone") << "" << ":0" << "" << "" << false;
+        QTest::newRow("Wayland with its folder") << ""
+                                                 << ""
+                                                 << "wayland-0"
+                                                 << "/run/user/1000" << false;
+        QTest::newRow("Wayland without its folder") << ""
+                                                    << ""
+                                                    << "wayland-0"
+                                                    << "" << true;
+        QTest::newRow("a folder named relatively is none") << ""
+                                                           << ""
+                                                           << "wayland-0"
+                                                           << "run" << true;
+        QTest::newRow("a display named by its path needs none") << ""
+                                                                << ""
+                                                                << "/run/w/wayland-1"
+                                                                << "" << false;
+        QTest::newRow("Wayland chosen by the user") << "wayland"
+                                                    << ":0"
+                                                    << ""
+                                                    << "" << true;
+        QTest::newRow("X11 as chosen for a Wayland session") << "xcb"
+                                                             << ":0"
+                                                             << "wayland-0"
+                                                             << "" << false;
+        QTest::newRow("X11 alone") << ""
+                                   << ":0"
+                                   << ""
+                                   << "" << false;
     }
 
     void findsAWaylandDisplayWithoutItsRuntimeFolder()
@@ -72,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QString, runtime);
         QFETCH(bool, lacks);
         QCOMPARE(zorvik::app::waylandLacksRuntimeDir(qpa.toStdString(), display.toStdString(), wayland.toStdString(),
-                                                    runtime.toStdString()),
+                                                     runtime.toStdString()),
                  lacks);
     }
 
@@ -80,7 +135,8 @@ private Q_SLOTS:
     void theMessagesNameWhatToChange()
     {
         using zorvik::app::copyNeedsX11Message;
-        QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::WaylandMissing).find("qt6-wayland") != std::string::npos);
+        QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::WaylandMissing).find("qt6-wayland")
+                != std::string::npos);
         QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::NoDisplay).find("DISPLAY") != std::string::npos);
         QVERIFY(zorvik::app::noPlatformMessage(PlatformChoice::WaylandUnreachable).find("XDG_RUNTIME_DIR")
                 != std::string::npos);
@@ -89,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(copyNeedsX11Message("wayland", ""), std::string("--copy needs an X11 display (DISPLAY)"));
         // Where Qt finds no Wayland plugin itself (a qt.conf of its own elsewhere).
         QVERIFY(zorvik::app::startFailureMessage("Could not find the Qt platform plugin \"wayland\" in \"\"")
-                    .find("qt6-wayland") != std::string::npos);
+                    .find("qt6-wayland")
+                != std::string::npos);
         QCOMPARE(zorvik::app::startFailureMessage("could not connect to display :4711"),
                  std::string("could not connect to display :4711"));
     }

@@ -43,7 +43,10 @@ TEST(Marquee, MovesItsTextByBehaviourAndDirection)
         {"ScrollRightGoesRound", D::right, B::scroll, {{0, -40}, {1, -30}, {10, 60}, {13, 90}, {14, -40}}},
         {"SlideLeftStopsAtTheLeftEdge", D::left, B::slide, {{0, 100}, {5, 50}, {10, 0}, {11, 0}, {500, 0}}},
         {"SlideRightStopsAtTheRightEdge", D::right, B::slide, {{0, -40}, {5, 10}, {10, 60}, {11, 60}, {500, 60}}},
-        {"AlternateLeftBouncesInsideTheBox", D::left, B::alternate, {{0, 60}, {3, 30}, {6, 0}, {7, 10}, {12, 60}, {13, 50}}},
+        {"AlternateLeftBouncesInsideTheBox",
+         D::left,
+         B::alternate,
+         {{0, 60}, {3, 30}, {6, 0}, {7, 10}, {12, 60}, {13, 50}}},
         {"AlternateRightBouncesInsideTheBox", D::right, B::alternate, {{0, 0}, {3, 30}, {6, 60}, {7, 50}, {12, 0}}},
     };
     for (const OffsetCase &c : cases) {

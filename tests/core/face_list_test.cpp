@@ -33,7 +33,7 @@ TEST(ReadFaceList, ReadsTheValueAsBrowsersReadAFontFamilyList)
         {"\"Arial Black\", 'ＭＳ 明朝'", FaceList{{"Arial Black", "ＭＳ 明朝"}}},
         {"\"a, b\"", FaceList{{"a, b"}}},
         {"Arial /* note */ Black", FaceList{{"Arial Black"}}},
-        {"A\\2C B, A\\2C  B, \\31 23", FaceList{{"A,B", "A, B", "123"}}}, // one blank after a code ends it
+        {"A\\2C B, A\\2C  B, \\31 23", FaceList{{"A,B", "A, B", "123"}}},         // one blank after a code ends it
         {"A\\0 B, \\D800, \\110000", FaceList{{"A\uFFFDB", "\uFFFD", "\uFFFD"}}}, // codes of no character
         {"-x, _y, --z", FaceList{{"-x", "_y", "--z"}}},
         {"Foo, MONOSPACE, Bar", FaceList{{"Foo"}, G::monospace}},

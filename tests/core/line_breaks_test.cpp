@@ -125,8 +125,9 @@ TEST(PastedBreaks, KeepsAnyCutIntoPiecesAsTheWholeAndNotesEachLineStart)
         for (std::size_t first = 0; first <= text.size(); ++first) {
             for (std::size_t second = first; second <= text.size(); ++second) {
                 std::vector<std::size_t> starts;
-                ASSERT_EQ(keep({text.substr(0, first), text.substr(first, second - first), text.substr(second)}, starts),
-                          c.kept)
+                ASSERT_EQ(
+                    keep({text.substr(0, first), text.substr(first, second - first), text.substr(second)}, starts),
+                    c.kept)
                     << utf8(c.text) << ", cut at " << first << " and " << second;
                 ASSERT_EQ(starts, c.starts) << utf8(c.text) << ", cut at " << first << " and " << second;
             }

@@ -26,18 +26,15 @@ TagState with_color(std::string code)
 TagState with_marquee()
 {
     TagState state;
-    state.motion = {"<MARQUEE", " DIRECTION=left", " BEHAVIOR=slide", " SCROLLAMOUNT=5", " WIDTH=50%", ">",
-                    "</MARQUEE>"};
+    state.motion = {"<MARQUEE", " DIRECTION=left", " BEHAVIOR=slide", " SCROLLAMOUNT=5", " WIDTH=50%",
+                    ">",        "</MARQUEE>"};
     return state;
 }
 
 constexpr Check off = Check::off, on = Check::on, greyed = Check::greyed;
 const std::string face_text(face_placeholder), size_text(size_placeholder);
 
-TagInputs defaults(std::string body = "")
-{
-    return {face_text, size_text, off, off, off, off, std::move(body)};
-}
+TagInputs defaults(std::string body = "") { return {face_text, size_text, off, off, off, off, std::move(body)}; }
 
 TagInputs with_face(std::string face)
 {
@@ -55,29 +52,42 @@ const std::vector<MakeTagCase> kCases = {
     // so a face with blanks alone or only at its ends is whole unquoted.
     {"FaceOfOneBlankIsWrittenAsTyped", with_face(" "), {}, "<FONT FACE= >x</FONT>"},
     // Unquoted, a browser would read "SIZE=3" as the face.
-    {"FaceOfBlanksBeforeASizeIsQuoted", {" \t", "3", off, off, off, off, "x"}, {},
+    {"FaceOfBlanksBeforeASizeIsQuoted",
+     {" \t", "3", off, off, off, off, "x"},
+     {},
      "<FONT FACE=\" \t\" SIZE=3>x</FONT>"},
-    {"FaceOfAnIdeographicSpaceBeforeASizeIsWrittenAsTyped", {"\u3000", "3", off, off, off, off, "x"}, {},
+    {"FaceOfAnIdeographicSpaceBeforeASizeIsWrittenAsTyped",
+     {"\u3000", "3", off, off, off, off, "x"},
+     {},
      "<FONT FACE=\u3000 SIZE=3>x</FONT>"},
-    {"FaceWithBlanksAtItsEndsIsWrittenAsTyped", with_face(" \tArial \u3000"), {},
+    {"FaceWithBlanksAtItsEndsIsWrittenAsTyped",
+     with_face(" \tArial \u3000"),
+     {},
      "<FONT FACE= \tArial \u3000>x</FONT>"},
-    {"FaceWithBlanksBetweenWordsAndAtItsEndsIsQuoted", with_face(" Arial Black "), {},
+    {"FaceWithBlanksBetweenWordsAndAtItsEndsIsQuoted",
+     with_face(" Arial Black "),
+     {},
      "<FONT FACE=\" Arial Black \">x</FONT>"},
     {"LineBreakAtTheEndOfAFaceIsQuoted", with_face("Arial\n"), {}, "<FONT FACE=\"Arial\n\">x</FONT>"},
     {"FaceWithBlanksIsQuoted", with_face("DejaVu Sans"), {}, "<FONT FACE=\"DejaVu Sans\">x</FONT>"},
     {"FaceWithTabIsQuoted", with_face("a\tb"), {}, "<FONT FACE=\"a\tb\">x</FONT>"},
-    {"FaceWithIdeographicSpaceIsQuoted", with_face("ＭＳ\u3000ゴシック"), {},
+    {"FaceWithIdeographicSpaceIsQuoted",
+     with_face("ＭＳ\u3000ゴシック"),
+     {},
      "<FONT FACE=\"ＭＳ\u3000ゴシック\">x</FONT>"},
-    {"FullWidthFaceWithoutBlanksStaysUnquoted", with_face("ＭＳゴシック"), {},
-     "<FONT FACE=ＭＳゴシック>x</FONT>"},
-    {"QuoteInsideQuotedFaceIsEscaped", with_face("My \"Best\" Font"), {},
+    {"FullWidthFaceWithoutBlanksStaysUnquoted", with_face("ＭＳゴシック"), {}, "<FONT FACE=ＭＳゴシック>x</FONT>"},
+    {"QuoteInsideQuotedFaceIsEscaped",
+     with_face("My \"Best\" Font"),
+     {},
      "<FONT FACE=\"My &quot;Best&quot; Font\">x</FONT>"},
     {"QuoteInOneWordFaceStaysAsTyped", with_face("a\"b"), {}, "<FONT FACE=a\"b>x</FONT>"},
     {"FaceQuotedByTheUserIsUsedAsTyped", with_face("\"Arial Black\""), {}, "<FONT FACE=\"Arial Black\">x</FONT>"},
     {"FaceInSingleQuotesIsUsedAsTyped", with_face("'Arial Black'"), {}, "<FONT FACE='Arial Black'>x</FONT>"},
     {"QuotedOneWordFaceIsUsedAsTyped", with_face("\"Arial\""), {}, "<FONT FACE=\"Arial\">x</FONT>"},
     {"QuotedFaceMayHoldTheTagsEnd", with_face("\"a>b\""), {}, "<FONT FACE=\"a>b\">x</FONT>"},
-    {"TwoQuotedValuesAreQuotedAgain", with_face("\"Arial\" \"Black\""), {},
+    {"TwoQuotedValuesAreQuotedAgain",
+     with_face("\"Arial\" \"Black\""),
+     {},
      "<FONT FACE=\"&quot;Arial&quot; &quot;Black&quot;\">x</FONT>"},
     {"QuoteOnOneSideOnlyIsQuotedAgain", with_face("\"Arial Black"), {}, "<FONT FACE=\"&quot;Arial Black\">x</FONT>"},
     {"MismatchedQuotesAreQuotedAgain", with_face("\"Arial Black'"), {}, "<FONT FACE=\"&quot;Arial Black'\">x</FONT>"},
@@ -87,23 +97,32 @@ const std::vector<MakeTagCase> kCases = {
     {"FaceWithTheTagsEndIsQuoted", with_face("a>b"), {}, "<FONT FACE=\"a>b\">x</FONT>"},
     {"SizeIsCopiedUnchanged", {face_text, "+2", off, off, off, off, "x"}, {}, "<FONT SIZE=+2>x</FONT>"},
     {"SizeTextIsNotTrimmed", {face_text, " 3 ", off, off, off, off, "x"}, {}, "<FONT SIZE= 3 >x</FONT>"},
-    {"HalfWidthPlaceholderOnlyIsTheSizePlaceholder", {face_text, "サイズ", off, off, off, off, "x"}, {},
+    {"HalfWidthPlaceholderOnlyIsTheSizePlaceholder",
+     {face_text, "サイズ", off, off, off, off, "x"},
+     {},
      "<FONT SIZE=サイズ>x</FONT>"},
-    {"StylesNestBoldItalicUnderline", {face_text, size_text, on, on, on, off, "x"}, {},
+    {"StylesNestBoldItalicUnderline",
+     {face_text, size_text, on, on, on, off, "x"},
+     {},
      "<FONT><B><I><U>x</U></I></B></FONT>"},
-    {"GreyedChecksCountAsUnchecked", {face_text, size_text, greyed, greyed, greyed, greyed, "x"}, {},
-     "<FONT>x</FONT>"},
-    {"OnlyOnCounts", {face_text, size_text, off, on, greyed, greyed, "x"}, {},
-     "<FONT><I>x</I></FONT>"},
-    {"LineBreakStandsAfterTheFontElement", {face_text, size_text, on, off, off, on, "x"}, {},
+    {"GreyedChecksCountAsUnchecked", {face_text, size_text, greyed, greyed, greyed, greyed, "x"}, {}, "<FONT>x</FONT>"},
+    {"OnlyOnCounts", {face_text, size_text, off, on, greyed, greyed, "x"}, {}, "<FONT><I>x</I></FONT>"},
+    {"LineBreakStandsAfterTheFontElement",
+     {face_text, size_text, on, off, off, on, "x"},
+     {},
      "<FONT><B>x</B></FONT><BR>"},
-    {"AttributesInOrderColourFaceSize", {"Arial", "5", off, off, off, off, "x"}, with_color("FF8000"),
+    {"AttributesInOrderColourFaceSize",
+     {"Arial", "5", off, off, off, off, "x"},
+     with_color("FF8000"),
      "<FONT COLOR=#FF8000 FACE=Arial SIZE=5>x</FONT>"},
-    {"MarqueeSitsInsideUnderlineAroundTheBody", {face_text, size_text, on, on, on, on, "x"},
+    {"MarqueeSitsInsideUnderlineAroundTheBody",
+     {face_text, size_text, on, on, on, on, "x"},
      with_marquee(),
      "<FONT><B><I><U><MARQUEE DIRECTION=left BEHAVIOR=slide SCROLLAMOUNT=5 WIDTH=50%>x</MARQUEE>"
      "</U></I></B></FONT><BR>"},
-    {"BodyLineBreaksAndNonAsciiAreCopiedUnchanged", defaults("一行目\r\n二行目 😀\r\n"), {},
+    {"BodyLineBreaksAndNonAsciiAreCopiedUnchanged",
+     defaults("一行目\r\n二行目 😀\r\n"),
+     {},
      "<FONT>一行目\r\n二行目 😀\r\n</FONT>"},
     {"BodyWithNulIsCopiedWhole", defaults(std::string("a\0b", 3)), {}, std::string("<FONT>a\0b</FONT>", 16)},
     {"BodyIsNotEscaped", defaults("<b>&amp;</b>"), {}, "<FONT><b>&amp;</b></FONT>"},
@@ -133,7 +152,9 @@ TEST(MakeTag, WritesTheTagAroundAUtf16BodyAsMakeTagDoes)
         {u"", ""},
         {u"plain text", "plain text"},
         {u"一行目\n二行目 😀", "一行目\n二行目 😀"},
-        {u"a\xD800" u"b", "a?b"}, // a lone surrogate, as Qt writes it
+        {u"a\xD800"
+         u"b",
+         "a?b"}, // a lone surrogate, as Qt writes it
     };
     TagInputs inputs;
     inputs.face = "Arial";

@@ -27,14 +27,13 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, LeadingNumberTest,
     testing::Values(NumberCase{"", 0}, NumberCase{"50", 50}, NumberCase{"50%", 50}, NumberCase{"  \t7", 7},
                     NumberCase{"+8", 8}, NumberCase{"-3", -3}, NumberCase{"2.5", 2.5}, NumberCase{".5", 0.5},
-                    NumberCase{"5.", 5}, NumberCase{"1e2", 100}, NumberCase{"1E+2x", 100},
-                    NumberCase{"25e-1", 2.5}, NumberCase{"3e", 3}, NumberCase{"3e+", 3}, NumberCase{"4.5.6", 4.5},
-                    NumberCase{"1 0", 1}, NumberCase{"abc", 0}, NumberCase{"x5", 0}, NumberCase{"-", 0},
-                    NumberCase{"+.", 0}, NumberCase{".", 0}, NumberCase{"e5", 0}, NumberCase{"\n5", 0},
-                    NumberCase{"\u30005", 0}, NumberCase{"５０", 0}, NumberCase{"0x10", 0},
-                    NumberCase{"inf", 0}, NumberCase{"nan", 0}, NumberCase{"- 5", 0}, NumberCase{"+-5", 0},
-                    NumberCase{"000000000000000000000000000042", 42}, NumberCase{"0.0000", 0},
-                    NumberCase{"1e-400", 0}));
+                    NumberCase{"5.", 5}, NumberCase{"1e2", 100}, NumberCase{"1E+2x", 100}, NumberCase{"25e-1", 2.5},
+                    NumberCase{"3e", 3}, NumberCase{"3e+", 3}, NumberCase{"4.5.6", 4.5}, NumberCase{"1 0", 1},
+                    NumberCase{"abc", 0}, NumberCase{"x5", 0}, NumberCase{"-", 0}, NumberCase{"+.", 0},
+                    NumberCase{".", 0}, NumberCase{"e5", 0}, NumberCase{"\n5", 0}, NumberCase{"\u30005", 0},
+                    NumberCase{"５０", 0}, NumberCase{"0x10", 0}, NumberCase{"inf", 0}, NumberCase{"nan", 0},
+                    NumberCase{"- 5", 0}, NumberCase{"+-5", 0}, NumberCase{"000000000000000000000000000042", 42},
+                    NumberCase{"0.0000", 0}, NumberCase{"1e-400", 0}));
 
 TEST(LeadingNumber, HugeValuesReadAsInfinity)
 {
@@ -67,11 +66,19 @@ TEST(LeadingDigits, ReadsTheRunInItsBaseHeldAtTheCap)
         std::uint32_t cap, value;
         std::size_t length;
     } cases[] = {
-        {"", 10, 100, 0, 0},         {"x1", 10, 100, 0, 0},      {"42;", 10, 100, 42, 2},
-        {"0042", 10, 100, 42, 4},    {"1a", 10, 100, 1, 1},      {"1aF;", 16, 0x110000, 0x1AF, 3},
-        {"100", 10, 100, 100, 3},    {"101", 10, 100, 100, 3},   {"99999999999999999999", 10, 100, 100, 20},
-        {"fg", 16, 0xFF, 0xF, 1},    {"110000", 16, 0x110000, 0x110000, 6},
-        {"FFFFFFFFFFFF", 16, 0x110000, 0x110000, 12}, {"５", 10, 100, 0, 0},
+        {"", 10, 100, 0, 0},
+        {"x1", 10, 100, 0, 0},
+        {"42;", 10, 100, 42, 2},
+        {"0042", 10, 100, 42, 4},
+        {"1a", 10, 100, 1, 1},
+        {"1aF;", 16, 0x110000, 0x1AF, 3},
+        {"100", 10, 100, 100, 3},
+        {"101", 10, 100, 100, 3},
+        {"99999999999999999999", 10, 100, 100, 20},
+        {"fg", 16, 0xFF, 0xF, 1},
+        {"110000", 16, 0x110000, 0x110000, 6},
+        {"FFFFFFFFFFFF", 16, 0x110000, 0x110000, 12},
+        {"５", 10, 100, 0, 0},
     };
     for (const auto &c : cases) {
         const DigitRun run = leading_digits(c.text, c.base, c.cap);

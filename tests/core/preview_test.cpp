@@ -39,10 +39,16 @@ TEST_P(ReadPageTest, ShowsWhatTheTagSays)
     EXPECT_EQ(read_page(html).runs, c.runs) << html;
 }
 
-TagInputs body(std::string text, void (*change)(TagInputs &) = [](TagInputs &) {})
+TagInputs body(
+    std::string text, void (*change)(TagInputs &) = [](TagInputs &) {})
 {
-    TagInputs inputs{std::string(face_placeholder), std::string(size_placeholder), Check::off, Check::off,
-                     Check::off, Check::off, std::move(text)};
+    TagInputs inputs{std::string(face_placeholder),
+                     std::string(size_placeholder),
+                     Check::off,
+                     Check::off,
+                     Check::off,
+                     Check::off,
+                     std::move(text)};
     change(inputs);
     return inputs;
 }
@@ -54,48 +60,87 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PageCase{"Plain", body("こんにちは"), "", {}, {{"こんにちは", {}}}},
         PageCase{"EmptyBodyShowsNothing", body(""), "", {}, {}},
-        PageCase{"Colour", body("x"), "1D486C", {},
-                 {{"x", styled([](TextStyle &s) { s.color = pack_color(0x1D, 0x48, 0x6C); })}}},
+        PageCase{"Colour", body("x"), "1D486C", {}, {{"x", styled([](TextStyle &s) {
+                                                          s.color = pack_color(0x1D, 0x48, 0x6C);
+                                                      })}}},
         PageCase{"BoldItalicUnderline",
-                 body("x", [](TagInputs &i) { i.bold = i.italic = i.underline = Check::on; }), "", {},
+                 body("x", [](TagInputs &i) { i.bold = i.italic = i.underline = Check::on; }),
+                 "",
+                 {},
                  {{"x", styled([](TextStyle &s) { s.bold = s.italic = s.underline = true; })}}},
         PageCase{"GreyedCountsAsOff", body("x", [](TagInputs &i) { i.bold = Check::greyed; }), "", {}, {{"x", {}}}},
-        PageCase{"SizeAbsolute", body("x", [](TagInputs &i) { i.size = "6"; }), "", {},
-                 {{"x", styled([](TextStyle &s) { s.size = 6; })}}},
-        PageCase{"SizeRelative", body("x", [](TagInputs &i) { i.size = "-2"; }), "", {},
-                 {{"x", styled([](TextStyle &s) { s.size = 1; })}}},
+        PageCase{"SizeAbsolute", body("x", [](TagInputs &i) { i.size = "6"; }), "", {}, {{"x", styled([](TextStyle &s) {
+                                                                                              s.size = 6;
+                                                                                          })}}},
+        PageCase{
+            "SizeRelative", body("x", [](TagInputs &i) { i.size = "-2"; }), "", {}, {{"x", styled([](TextStyle &s) {
+                                                                                          s.size = 1;
+                                                                                      })}}},
         PageCase{"SizeNotASizeKeepsNormal", body("x", [](TagInputs &i) { i.size = "大"; }), "", {}, {{"x", {}}}},
-        PageCase{"FaceOfOneWord", body("x", [](TagInputs &i) { i.face = "Arial"; }), "", {},
-                 {{"x", styled([](TextStyle &s) { s.faces = {"Arial"}; })}}},
-        PageCase{"FaceWithBlankQuoted", body("x", [](TagInputs &i) { i.face = "ＭＳ ゴシック"; }), "", {},
+        PageCase{
+            "FaceOfOneWord", body("x", [](TagInputs &i) { i.face = "Arial"; }), "", {}, {{"x", styled([](TextStyle &s) {
+                                                                                              s.faces = {"Arial"};
+                                                                                          })}}},
+        PageCase{"FaceWithBlankQuoted",
+                 body("x", [](TagInputs &i) { i.face = "ＭＳ ゴシック"; }),
+                 "",
+                 {},
                  {{"x", styled([](TextStyle &s) { s.faces = {"ＭＳ ゴシック"}; })}}},
-        PageCase{"FaceList", body("x", [](TagInputs &i) { i.face = "Nowhere,Arial"; }), "", {},
-                 {{"x", styled([](TextStyle &s) { s.faces = {"Nowhere", "Arial"}; })}}},
+        PageCase{"FaceList",
+                 body("x", [](TagInputs &i) { i.face = "Nowhere,Arial"; }),
+                 "",
+                 {},
+                 {{"x", styled([](TextStyle &s) {
+                       s.faces = {"Nowhere", "Arial"};
+                   })}}},
         PageCase{"FaceListWithTheTagsEndIsDropped",
-                 body("x", [](TagInputs &i) { i.face = "Foo>Bar, Liberation Mono"; }), "", {}, {{"x", {}}}},
+                 body("x", [](TagInputs &i) { i.face = "Foo>Bar, Liberation Mono"; }),
+                 "",
+                 {},
+                 {{"x", {}}}},
         PageCase{"DroppedFaceListKeepsTheFaceAround",
-                 body("<FONT FACE='Foo&quot;Bar, Arial'>x</FONT>", [](TagInputs &i) { i.face = "Arial Black"; }), "",
-                 {}, {{"x", styled([](TextStyle &s) { s.faces = {"Arial Black"}; })}}},
+                 body("<FONT FACE='Foo&quot;Bar, Arial'>x</FONT>", [](TagInputs &i) { i.face = "Arial Black"; }),
+                 "",
+                 {},
+                 {{"x", styled([](TextStyle &s) { s.faces = {"Arial Black"}; })}}},
         PageCase{"GenericFamilyEndsTheList",
-                 body("x", [](TagInputs &i) { i.face = "'ＭＳ 明朝', serif, Arial"; }), "", {},
+                 body("x", [](TagInputs &i) { i.face = "'ＭＳ 明朝', serif, Arial"; }),
+                 "",
+                 {},
                  {{"x", styled([](TextStyle &s) {
                        s.faces = {"ＭＳ 明朝"};
                        s.generic = GenericFace::serif;
                    })}}},
-        PageCase{"LineBreakAfterTheText", body("x", [](TagInputs &i) { i.line_break = Check::on; }), "", {},
+        PageCase{"LineBreakAfterTheText",
+                 body("x", [](TagInputs &i) { i.line_break = Check::on; }),
+                 "",
+                 {},
                  {{"x", {}}, lineBreak}},
         PageCase{"BlanksAndLineFeedsCollapse", body("  a \n\n  b  "), "", {}, {{"a b", {}}}},
         PageCase{"IdeographicSpaceStays", body("a\u3000\u3000b"), "", {}, {{"a\u3000\u3000b", {}}}},
-        PageCase{"ReferencesDecoded", body("&lt;B&gt; &amp;amp &#x41;&#66;&nbsp;&bogus;"), "", {},
+        PageCase{"ReferencesDecoded",
+                 body("&lt;B&gt; &amp;amp &#x41;&#66;&nbsp;&bogus;"),
+                 "",
+                 {},
                  {{"<B> &amp AB\u00A0&bogus;", {}}}},
-        PageCase{"ReferencesToNoCharacterShowTheReplacement", body("&#0;&#xD800;&#x110000;&#99999999999;"), "", {},
+        PageCase{"ReferencesToNoCharacterShowTheReplacement",
+                 body("&#0;&#xD800;&#x110000;&#99999999999;"),
+                 "",
+                 {},
                  {{"\uFFFD\uFFFD\uFFFD\uFFFD", {}}}},
-        PageCase{"MarkupInTheBodyApplies", body("a<b>b</b><br>c<!-- no --><x>d"), "", {},
+        PageCase{"MarkupInTheBodyApplies",
+                 body("a<b>b</b><br>c<!-- no --><x>d"),
+                 "",
+                 {},
                  {{"a", {}}, {"b", styled([](TextStyle &s) { s.bold = true; })}, lineBreak, {"cd", {}}}},
         PageCase{"LoneLessThanStays", body("1 < 2"), "", {}, {{"1 < 2", {}}}},
-        PageCase{"Blink", body("x"), "", MotionInputs{true, false, "", "", "", ""},
-                 {{"x", styled([](TextStyle &s) { s.blink = true; })}}},
-        PageCase{"Marquee", body(" x"), "", MotionInputs{false, true, "→", "往復", "3", "50"},
+        PageCase{"Blink", body("x"), "", MotionInputs{true, false, "", "", "", ""}, {{"x", styled([](TextStyle &s) {
+                                                                                          s.blink = true;
+                                                                                      })}}},
+        PageCase{"Marquee",
+                 body(" x"),
+                 "",
+                 MotionInputs{false, true, "→", "往復", "3", "50"},
                  {{"x", styled([](TextStyle &s) { s.marquee = 0; })}}}),
     [](const testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
 

@@ -26,15 +26,28 @@ const std::vector<Utf8Case> kCases = {
     {"SurrogatePair", u"😀", "\xF0\x9F\x98\x80"},
     {"LastPlane", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
     {"LineAndParagraphSeparatorsStay", u"\u2028\u2029", "\xE2\x80\xA8\xE2\x80\xA9"},
-    {"BreaksBetweenOthers", u"\u2027\u2028\u2029\u202A" u"0123456789\u2029", "\xE2\x80\xA7\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAA" "0123456789\xE2\x80\xA9"},
-    {"LoneHighSurrogate", u"a\xD800" u"b", "a?b"},
-    {"LoneLowSurrogate", u"a\xDC00" u"b", "a?b"},
+    {"BreaksBetweenOthers",
+     u"\u2027\u2028\u2029\u202A"
+     u"0123456789\u2029",
+     "\xE2\x80\xA7\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAA"
+     "0123456789\xE2\x80\xA9"},
+    {"LoneHighSurrogate",
+     u"a\xD800"
+     u"b",
+     "a?b"},
+    {"LoneLowSurrogate",
+     u"a\xDC00"
+     u"b",
+     "a?b"},
     {"ReversedPair", u"\xDE00\xD83D", "??"},
     {"HighSurrogateAtTheEnd", u"x\xD83D", "x?"},
     {"TwoHighsThenALow", u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
     // Long runs of ASCII take a faster path; its edges must not move a unit.
     {"AsciiRunsAroundOthers", u"0123456789é0123456789日012345678😀0123456",
-     "0123456789\xC3\xA9" "0123456789\xE6\x97\xA5" "012345678\xF0\x9F\x98\x80" "0123456"},
+     "0123456789\xC3\xA9"
+     "0123456789\xE6\x97\xA5"
+     "012345678\xF0\x9F\x98\x80"
+     "0123456"},
     {"AsciiRunEndingInALoneSurrogate", u"01234567\xD800", "01234567?"},
 };
 
@@ -80,8 +93,13 @@ TEST(Utf8, WritesACodeInItsOwnBytes)
         char32_t code;
         std::string_view bytes;
     } cases[] = {
-        {0, std::string_view("\0", 1)}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"},
-        {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"}, {0x10000, "\xF0\x90\x80\x80"},
+        {0, std::string_view("\0", 1)},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
         {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto &c : cases) {
@@ -107,18 +125,22 @@ TEST(Utf8, AcceptsWellFormedTextOnly)
         {"😀", true},
         {"\u00a0\U0010FFFF", true},
         {"\xff", false},
-        {"\xc3", false},          // cut short
-        {"\xc0\xaf", false},      // overlong
-        {"\xe0\x80\xaf", false},  // overlong
-        {"\xed\xa0\x80", false},  // a surrogate
+        {"\xc3", false},             // cut short
+        {"\xc0\xaf", false},         // overlong
+        {"\xe0\x80\xaf", false},     // overlong
+        {"\xed\xa0\x80", false},     // a surrogate
         {"\xf4\x90\x80\x80", false}, // past U+10FFFF
-        {"\xe6\x97x", false},     // a continuation byte missing
+        {"\xe6\x97x", false},        // a continuation byte missing
         // After runs of ASCII read eight bytes at a time.
         {"0123456789abcdef\xff", false},
-        {"0123456\xe6\x97\xa5" "89abcdef", true},
+        {"0123456\xe6\x97\xa5"
+         "89abcdef",
+         true},
         {"01234567\xf4\x8f\xbf\xbf", true},
         {"0123456789abcde\xe6\x97", false},
-        {"01234567\x80" "01234567", false},
+        {"01234567\x80"
+         "01234567",
+         false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(is_utf8(c.text), c.well_formed) << testing::PrintToString(std::string(c.text));
@@ -136,21 +158,37 @@ const std::vector<ReadCase> kReadCases = {
     {"Empty", "", u""},
     {"AsciiAndNul", "a\0b\x7f"s, u"a\0b\x7f"s},
     {"EveryLength", "\xC2\xA0\xE6\x97\xA5\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", u"\u00A0日😀\U0010FFFF"},
-    {"LeadingByteOrderMarksAreText", "\xEF\xBB\xBF\xEF\xBB\xBF" "BOM", u"\uFEFF\uFEFFBOM"},
+    {"LeadingByteOrderMarksAreText",
+     "\xEF\xBB\xBF\xEF\xBB\xBF"
+     "BOM",
+     u"\uFEFF\uFEFFBOM"},
     {"BreaksAreLeftToTheirRule", "a\r\nb\xE2\x80\xA8", u"a\r\nb\u2028"},
     // Every byte outside a well-formed sequence is one U+FFFD, as Qt reads it.
-    {"InvalidByte", "a\xFF" "b", u"a\uFFFDb"},
+    {"InvalidByte",
+     "a\xFF"
+     "b",
+     u"a\uFFFDb"},
     {"LoneContinuationBytes", "\x80\xBF", u"\uFFFD\uFFFD"},
     {"Overlong", "\xC0\xAF\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"SurrogateBytes", "a\xED\xA0\x80" "b", u"a\uFFFD\uFFFD\uFFFDb"},
+    {"SurrogateBytes",
+     "a\xED\xA0\x80"
+     "b",
+     u"a\uFFFD\uFFFD\uFFFDb"},
     {"PastTheLastCodePoint", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"ContinuationMissing", "\xE6\x97x\xF0\x9F\x98y", u"\uFFFD\uFFFDx\uFFFD\uFFFD\uFFFDy"},
     {"CutShortByTheEnd", "a\xF0\x9F\x98", u"a\uFFFD\uFFFD\uFFFD"},
     {"LeadAfterALead", "\xE6\xE6\x97\xA5", u"\uFFFD日"},
     // Runs of eight ASCII bytes take a faster path; its edges move nothing.
-    {"AsciiRunsAroundOthers", "0123456789\xC3\xA9" "0123456789\xE6\x97\xA5" "012345678\xF0\x9F\x98\x80" "0123456",
+    {"AsciiRunsAroundOthers",
+     "0123456789\xC3\xA9"
+     "0123456789\xE6\x97\xA5"
+     "012345678\xF0\x9F\x98\x80"
+     "0123456",
      u"0123456789é0123456789日012345678😀0123456"},
-    {"AsciiRunBeforeAnInvalidByte", "01234567\x80" "01234567", u"01234567\uFFFD01234567"},
+    {"AsciiRunBeforeAnInvalidByte",
+     "01234567\x80"
+     "01234567",
+     u"01234567\uFFFD01234567"},
 };
 
 // Reads `pieces` one after another, each into room of exactly its bound.

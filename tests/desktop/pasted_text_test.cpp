@@ -42,9 +42,24 @@ std::vector<std::size_t> lineStartsOf(const QString &text)
 // whole and in pieces cut anywhere.
 TEST(PastedText, ReadsBytesAsQtReadsThemWithOneKindOfLineBreak)
 {
-    const std::string_view parts[] = {"a", "\r", "\n", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xBB\xBF", "\xE6\x97\xA5",
-                                      "\xF0\x9F\x98\x80", "\xE6\x97", "\xF0\x9F", "\xC0", "\xED\xA0\x80", "\xFF",
-                                      "\x80", "\xC3", "\xF4\x90\x80\x80", std::string_view("\0", 1), "01234567"};
+    const std::string_view parts[] = {"a",
+                                      "\r",
+                                      "\n",
+                                      "\xE2\x80\xA8",
+                                      "\xE2\x80\xA9",
+                                      "\xEF\xBB\xBF",
+                                      "\xE6\x97\xA5",
+                                      "\xF0\x9F\x98\x80",
+                                      "\xE6\x97",
+                                      "\xF0\x9F",
+                                      "\xC0",
+                                      "\xED\xA0\x80",
+                                      "\xFF",
+                                      "\x80",
+                                      "\xC3",
+                                      "\xF4\x90\x80\x80",
+                                      std::string_view("\0", 1),
+                                      "01234567"};
     std::mt19937 random(2024);
     for (int round = 0; round < 2000; ++round) {
         QByteArray bytes;

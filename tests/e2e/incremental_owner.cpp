@@ -42,10 +42,10 @@ std::string fromHex(const char *hex)
 struct Transfer {
     xcb_window_t requestor = XCB_NONE;
     xcb_atom_t property = XCB_ATOM_NONE;
-    std::size_t next = 0;     // pieces put up so far
-    std::size_t sent = 0;     // bytes
-    bool waiting = false;     // for the requestor to take the piece up
-    Clock::time_point due{};  // when the next piece goes up, once asked for
+    std::size_t next = 0;    // pieces put up so far
+    std::size_t sent = 0;    // bytes
+    bool waiting = false;    // for the requestor to take the piece up
+    Clock::time_point due{}; // when the next piece goes up, once asked for
     bool asked = false;
 };
 
@@ -155,8 +155,8 @@ int main(int argc, char *argv[])
                 const uint32_t hint = uint32_t(endless ? endlessPiece.size() : total);
                 const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                 xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, &events);
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, incr, 32,
-                                    1, &hint);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, incr, 32, 1,
+                                    &hint);
                 Transfer transfer;
                 transfer.requestor = request->requestor;
                 transfer.property = notify.property;

@@ -26,9 +26,9 @@
 #include <xcb/xfixes.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <poll.h>
@@ -169,8 +169,8 @@ int serve(xcb_connection_t *connection, const std::string &text, bool stall)
             } else if (request->target == utf8 && stall) {
                 // A size a paste takes: it is the wait that must end it.
                 const uint32_t hint = 1024;
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, incr, 32,
-                                    1, &hint);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, incr, 32, 1,
+                                    &hint);
                 stalled.push_back(request->requestor);
             } else if (request->target == utf8) {
                 xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, utf8, 8,
@@ -187,8 +187,8 @@ int serve(xcb_connection_t *connection, const std::string &text, bool stall)
 
 // The answer to a conversion into `property` of `window`, or none in 5 s.
 std::optional<xcb_selection_notify_event_t> convert(xcb_connection_t *connection, xcb_window_t window,
-                                                     xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property,
-                                                     xcb_timestamp_t time)
+                                                    xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property,
+                                                    xcb_timestamp_t time)
 {
     xcb_convert_selection(connection, window, selection, target, property, time);
     xcb_flush(connection);
@@ -331,8 +331,8 @@ int main(int argc, char *argv[])
     } else if (mode == "copy-at-owner-time") {
         const xcb_window_t window = makeWindow(connection);
         const xcb_atom_t into = intern(connection, "SELECTION_OWNER_INTO");
-        const auto notify = convert(connection, window, selection, intern(connection, "TIMESTAMP"), into,
-                                    XCB_CURRENT_TIME);
+        const auto notify =
+            convert(connection, window, selection, intern(connection, "TIMESTAMP"), into, XCB_CURRENT_TIME);
         const std::string stamp = notify ? propertyBytes(connection, window, into) : std::string();
         if (stamp.size() != sizeof(xcb_timestamp_t))
             return 1;

@@ -152,8 +152,8 @@ int main(int argc, char *argv[])
         }
         int timeout = -1;
         if (due != Clock::time_point::max())
-            timeout = int(std::max<long long>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
+            timeout =
+                int(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
         ::poll(entries.data(), entries.size(), timeout);
         std::size_t entry = 1;
         for (Link &link : links) {
@@ -166,8 +166,9 @@ int main(int argc, char *argv[])
         // A link ends once either side has gone and what it sent has arrived.
         std::erase_if(links, [](Link &link) {
             const bool up = give(link.up), down = give(link.down);
-            const bool over = !up || !down || ((link.up.closed || link.down.closed) && link.up.pending.empty()
-                                               && link.down.pending.empty());
+            const bool over =
+                !up || !down
+                || ((link.up.closed || link.down.closed) && link.up.pending.empty() && link.down.pending.empty());
             if (over) {
                 ::close(link.up.from);
                 ::close(link.down.from);

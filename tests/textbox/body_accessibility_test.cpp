@@ -65,8 +65,7 @@ void record(QAccessibleEvent *event)
                          shown ? shown->text(QAccessible::Name) : QString());
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -146,7 +145,8 @@ void BodyAccessibilityTest::aStoppedPasteIsToldAsANotificationThatGoesWithTheNex
     QTest::keyClick(&box, Qt::Key_A);
     QVERIFY(!note.isVisible());
     watched = nullptr;
-    QCOMPARE(told, (QStringList{QStringLiteral("show notification ") + text, QStringLiteral("hide notification ") + text}));
+    QCOMPARE(told,
+             (QStringList{QStringLiteral("show notification ") + text, QStringLiteral("hide notification ") + text}));
 }
 
 QTEST_MAIN(BodyAccessibilityTest)

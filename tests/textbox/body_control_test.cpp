@@ -168,8 +168,7 @@ struct Box {
     {
         const QPoint from = view.pointOn(position);
         mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton,
-              Qt::LeftButton);
+        mouse(QEvent::MouseMove, from + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, from, Qt::LeftButton);
     }
     // What the window system does when a drag of `data` is let go at the
@@ -204,18 +203,18 @@ void BodyControlTest::aDraggedSelectionGoesWhereItIsDropped_data()
     QTest::addColumn<int>("action"); // what the drop did
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("moved into another program") << -1 << int(Qt::MoveAction) << QStringLiteral("alpha gamma")
-                                                << QString();
-    QTest::newRow("copied into another program") << -1 << int(Qt::CopyAction) << QStringLiteral("alpha beta gamma")
-                                                 << QStringLiteral("beta ");
+    QTest::newRow("moved into another program")
+        << -1 << int(Qt::MoveAction) << QStringLiteral("alpha gamma") << QString();
+    QTest::newRow("copied into another program")
+        << -1 << int(Qt::CopyAction) << QStringLiteral("alpha beta gamma") << QStringLiteral("beta ");
     QTest::newRow("let go nowhere") << -1 << int(Qt::IgnoreAction) << QStringLiteral("alpha beta gamma")
                                     << QStringLiteral("beta ");
-    QTest::newRow("moved within the box") << 15 << int(Qt::MoveAction) << QStringLiteral("alpha gammbeta a")
-                                          << QString();
+    QTest::newRow("moved within the box")
+        << 15 << int(Qt::MoveAction) << QStringLiteral("alpha gammbeta a") << QString();
     QTest::newRow("moved onto itself") << 8 << int(Qt::MoveAction) << QStringLiteral("alpha beta gamma")
                                        << QStringLiteral("beta ");
-    QTest::newRow("copied within the box") << 15 << int(Qt::CopyAction) << QStringLiteral("alpha beta gammbeta a")
-                                           << QString();
+    QTest::newRow("copied within the box")
+        << 15 << int(Qt::CopyAction) << QStringLiteral("alpha beta gammbeta a") << QString();
 }
 
 // Dropped on the box, the drag is its own drop; dropped elsewhere, only what
@@ -231,8 +230,7 @@ void BodyControlTest::aDraggedSelectionGoesWhereItIsDropped()
     Box box(original);
     box.control.setSelection(6, 11);
     box.view.dropped = [&] {
-        return dropAt < 0 ? Qt::DropAction(action)
-                          : box.dropAt(dropAt, box.view.dragged.get(), Qt::DropAction(action));
+        return dropAt < 0 ? Qt::DropAction(action) : box.dropAt(dropAt, box.view.dragged.get(), Qt::DropAction(action));
     };
     box.dragSelectionFrom(7);
     QVERIFY(box.view.dragged);

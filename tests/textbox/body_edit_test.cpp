@@ -44,8 +44,7 @@ struct Step {
 
     Step(int key, int modifiers) : key(key), modifiers(modifiers) {}
     Step(Kind kind, int at, qreal across, QString text = {}) : kind(kind), at(at), across(across), text(std::move(text))
-    {
-    }
+    {}
 };
 using Steps = QList<Step>;
 Q_DECLARE_METATYPE(Steps)
@@ -114,7 +113,10 @@ private Q_SLOTS:
 
 namespace {
 
-QString units(std::u16string text) { return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())); }
+QString units(std::u16string text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
 
 QString lineFeeds(QString text)
 {
@@ -249,8 +251,8 @@ QList<qsizetype> qtRowsOf(const QString &line, const QFont &font, int width)
 
 void sendMouse(QWidget *viewport, QEvent::Type type, QPoint point, Qt::MouseButtons held)
 {
-    QMouseEvent event(type, point, viewport->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, {});
+    QMouseEvent event(type, point, viewport->mapToGlobal(point),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, {});
     QCoreApplication::sendEvent(viewport, &event);
 }
 
@@ -259,9 +261,7 @@ void act(QAbstractScrollArea &edit, const Step &step, QPoint point)
 {
     QWidget *viewport = edit.viewport();
     switch (step.kind) {
-    case Step::Key:
-        QTest::keyClick(&edit, Qt::Key(step.key), Qt::KeyboardModifiers(step.modifiers));
-        break;
+    case Step::Key: QTest::keyClick(&edit, Qt::Key(step.key), Qt::KeyboardModifiers(step.modifiers)); break;
     case Step::Click:
     case Step::ShiftClick:
         QTest::mouseClick(viewport, Qt::LeftButton, step.kind == Step::ShiftClick ? Qt::ShiftModifier : Qt::NoModifier,
@@ -274,15 +274,9 @@ void act(QAbstractScrollArea &edit, const Step &step, QPoint point)
         sendMouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton);
         sendMouse(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
         break;
-    case Step::DragTo:
-        sendMouse(viewport, QEvent::MouseMove, point, Qt::LeftButton);
-        break;
-    case Step::Release:
-        sendMouse(viewport, QEvent::MouseButtonRelease, point, Qt::NoButton);
-        break;
-    case Step::Paste:
-        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
-        break;
+    case Step::DragTo: sendMouse(viewport, QEvent::MouseMove, point, Qt::LeftButton); break;
+    case Step::Release: sendMouse(viewport, QEvent::MouseButtonRelease, point, Qt::NoButton); break;
+    case Step::Paste: QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier); break;
     case Step::Drop: {
         QMimeData dragged;
         dragged.setText(step.text);
@@ -315,18 +309,18 @@ void BodyEditTest::pasteLeavesWhatQtsOwnPasteLeaves_data()
 
     QTest::newRow("NUL and control characters") << QString() << 0 << units(u"a\0b\t\x1b"s) << units(u"a\0b\t\x1b"s);
     QTest::newRow("CR LF and a lone CR become LF") << QString() << 0 << units(u"a\r\nb\rc\n") << units(u"a\nb\nc\n");
-    QTest::newRow("line and paragraph separators become LF") << QString() << 0 << units(u"a\u2028b\u2029c")
-                                                             << units(u"a\nb\nc");
-    QTest::newRow("bidi marks and no-break spaces stay") << QString() << 0 << units(u"\u202Eab\u202C\u00A0\u200F")
-                                                         << units(u"\u202Eab\u202C\u00A0\u200F");
-    QTest::newRow("lone surrogates stay in the box") << QString() << 0 << units(u"x\xD800y\xDC00")
-                                                     << units(u"x\xD800y\xDC00");
-    QTest::newRow("into the middle of a line") << QStringLiteral("ab\ncd") << 1 << QStringLiteral("1\n2")
-                                               << QStringLiteral("a1\n2b\ncd");
+    QTest::newRow("line and paragraph separators become LF")
+        << QString() << 0 << units(u"a\u2028b\u2029c") << units(u"a\nb\nc");
+    QTest::newRow("bidi marks and no-break spaces stay")
+        << QString() << 0 << units(u"\u202Eab\u202C\u00A0\u200F") << units(u"\u202Eab\u202C\u00A0\u200F");
+    QTest::newRow("lone surrogates stay in the box")
+        << QString() << 0 << units(u"x\xD800y\xDC00") << units(u"x\xD800y\xDC00");
+    QTest::newRow("into the middle of a line")
+        << QStringLiteral("ab\ncd") << 1 << QStringLiteral("1\n2") << QStringLiteral("a1\n2b\ncd");
     QTest::newRow("over a selection") << QStringLiteral("old\ntext") << -1 << QStringLiteral("new")
                                       << QStringLiteral("new");
-    QTest::newRow("empty paste leaves the selection") << QStringLiteral("old") << -1 << QString(u""_qs)
-                                                     << QStringLiteral("old");
+    QTest::newRow("empty paste leaves the selection")
+        << QStringLiteral("old") << -1 << QString(u""_qs) << QStringLiteral("old");
 }
 
 void BodyEditTest::pasteLeavesWhatQtsOwnPasteLeaves()
@@ -364,9 +358,18 @@ void BodyEditTest::pasteOfBytesKeepsLeadingByteOrderMarks_data()
     QTest::addColumn<QString>("body");
 
     const QString plain = QStringLiteral("text/plain"), utf8 = QStringLiteral("text/plain;charset=utf-8");
-    QTest::newRow("one") << plain << QByteArray("\xEF\xBB\xBF" "BOM") << QStringLiteral("\uFEFFBOM");
-    QTest::newRow("two") << plain << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "BOM") << QStringLiteral("\uFEFF\uFEFFBOM");
-    QTest::newRow("one, named UTF-8") << utf8 << QByteArray("\xEF\xBB\xBF" "BOM") << QStringLiteral("\uFEFFBOM");
+    QTest::newRow("one") << plain
+                         << QByteArray("\xEF\xBB\xBF"
+                                       "BOM")
+                         << QStringLiteral("\uFEFFBOM");
+    QTest::newRow("two") << plain
+                         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                       "BOM")
+                         << QStringLiteral("\uFEFF\uFEFFBOM");
+    QTest::newRow("one, named UTF-8") << utf8
+                                      << QByteArray("\xEF\xBB\xBF"
+                                                    "BOM")
+                                      << QStringLiteral("\uFEFFBOM");
     QTest::newRow("alone") << plain << QByteArray("\xEF\xBB\xBF") << QStringLiteral("\uFEFF");
     QTest::newRow("inside stays as it was") << plain << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF");
     QTest::newRow("none") << plain << QByteArray("BOM") << QStringLiteral("BOM");
@@ -481,8 +484,8 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
         QTest::newRow(at + "right to left first") << bidi << width;
         QTest::newRow(at + "many pieces without a break") << QString(5000, QLatin1Char('m')) << width;
         QTest::newRow(at + "long stretches without a break among words")
-            << (QStringLiteral("a b ") + QString(1500, QLatin1Char('x')) + QStringLiteral(" c。d、") + QString(700, QChar(0x0436))
-                + QStringLiteral(" e "))
+            << (QStringLiteral("a b ") + QString(1500, QLatin1Char('x')) + QStringLiteral(" c。d、")
+                + QString(700, QChar(0x0436)) + QStringLiteral(" e "))
                    .repeated(5)
             << width;
         QTest::newRow(at + "marks, pairs and joined emoji")
@@ -499,7 +502,8 @@ void BodyEditTest::rowsWrapWhereQtWrapsTheLine_data()
     QTest::newRow("punctuation where a region ends") << closing << 150;
     QTest::newRow("words over regions") << QStringLiteral("Internationalization and localization. ").repeated(2000)
                                         << 150;
-    QTest::newRow("Japanese over regions") << QStringLiteral("きゃっきゃと笑う、「ちょっと」待って。").repeated(3600) << 121;
+    QTest::newRow("Japanese over regions")
+        << QStringLiteral("きゃっきゃと笑う、「ちょっと」待って。").repeated(3600) << 121;
 }
 
 void BodyEditTest::rowsWrapWhereQtWrapsTheLine()
@@ -534,14 +538,15 @@ void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
     BodyLayout layout(content);
     layout.setFont(bodyFont(), nullptr);
     layout.setWidth(90);
-    const QString start = QStringLiteral("short\n") + QString(3000, QLatin1Char('a')) + QStringLiteral("\n日本語のテキスト\n")
+    const QString start = QStringLiteral("short\n") + QString(3000, QLatin1Char('a'))
+                          + QStringLiteral("\n日本語のテキスト\n")
                           + QString(BodyLayout::regionSize + 4800, QLatin1Char('b')) + QStringLiteral("\n")
                           + QStringLiteral("Words 日本語、 and more words over regions. ").repeated(1800);
     layout.textChanged(content.replace(0, 0, start), 0, 0, start.size());
 
     QRandomGenerator random(12);
-    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("WW"), QStringLiteral("\n"), QStringLiteral("語"),
-                              QString(), QStringLiteral("a\nb"), QStringLiteral("。")};
+    const QString pieces[] = {QStringLiteral("x"), QStringLiteral("WW"),   QStringLiteral("\n"), QStringLiteral("語"),
+                              QString(),           QStringLiteral("a\nb"), QStringLiteral("。")};
     for (int round = 0; round < 60; ++round) {
         if (round % 3 != 2) {
             for (qsizetype line = 0; line < content.lineCount(); ++line)
@@ -551,7 +556,8 @@ void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
         if (round % 4 == 1) {
             // Near where the second region of the last line begins.
             const qsizetype last = content.lineCount() - 1;
-            from = std::min(content.size(), content.lineStart(last) + BodyLayout::regionSize - 80 + random.bounded(160));
+            from =
+                std::min(content.size(), content.lineStart(last) + BodyLayout::regionSize - 80 + random.bounded(160));
         }
         const qsizetype to = std::min(content.size(), from + random.bounded(3));
         const QString inserted = pieces[random.bounded(int(std::size(pieces)))];
@@ -623,13 +629,15 @@ void BodyEditTest::rowsBreakWhereQtsOwnBoxBreaksThem_data()
         const char *name;
         QString text;
     } texts[] = {
-        {"English words", QStringLiteral("Internationalization and localization, done well, keep words whole. ").repeated(4)},
+        {"English words",
+         QStringLiteral("Internationalization and localization, done well, keep words whole. ").repeated(4)},
         {"Japanese punctuation and small kana",
          QStringLiteral("しゃしんをとりました。きょうは、ちょっとさむいです。「はい」と言った。ーーっ！").repeated(3)},
-        {"mixed", QStringLiteral("Zorvikで書く。HTMLのタグ（FONT）を作ります、copy&pasteでOK. 2024年12月。").repeated(3)},
+        {"mixed",
+         QStringLiteral("Zorvikで書く。HTMLのタグ（FONT）を作ります、copy&pasteでOK. 2024年12月。").repeated(3)},
         {"no break opportunity", QString(700, QLatin1Char('m')) + QStringLiteral("\n") + QString(300, QChar(0x30FC))},
-        {"a long word among short ones",
-         QStringLiteral("a b ") + QString(150, QLatin1Char('x')) + QStringLiteral(" c。d、") + QString(90, QLatin1Char('y'))},
+        {"a long word among short ones", QStringLiteral("a b ") + QString(150, QLatin1Char('x'))
+                                             + QStringLiteral(" c。d、") + QString(90, QLatin1Char('y'))},
     };
     for (const auto &text : texts) {
         for (const int width : {170, 121, 263})
@@ -767,63 +775,58 @@ void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
     const QString wrapped = QStringLiteral("The quick brown fox jumps over the lazy dog and runs away.\nnext line\n"
                                            "日本語のテキストを書いています。とても長い行です。");
     const QString marks = units(u"ae\u0301😀b👩‍👩‍👧c");
-    QTest::newRow("arrows across a wrap") << wrapped << 0
-                                          << Steps{{Qt::Key_Down, none}, {Qt::Key_Right, none}, {Qt::Key_Down, none},
-                                                        {Qt::Key_Down, none}, {Qt::Key_Up, none}, {Qt::Key_Left, none}};
+    QTest::newRow("arrows across a wrap")
+        << wrapped << 0 << Steps{{Qt::Key_Down, none}, {Qt::Key_Right, none}, {Qt::Key_Down, none},
+                                 {Qt::Key_Down, none}, {Qt::Key_Up, none},    {Qt::Key_Left, none}};
     QTest::newRow("up and down keep the column") << wrapped << 5
-                                                 << Steps{{Qt::Key_Down, none}, {Qt::Key_Down, none},
-                                                               {Qt::Key_Down, none}, {Qt::Key_Up, none},
-                                                               {Qt::Key_Up, none}};
+                                                 << Steps{{Qt::Key_Down, none},
+                                                          {Qt::Key_Down, none},
+                                                          {Qt::Key_Down, none},
+                                                          {Qt::Key_Up, none},
+                                                          {Qt::Key_Up, none}};
     QTest::newRow("home of a wrapped row") << wrapped << 40 << Steps{{Qt::Key_Home, none}};
-    QTest::newRow("document ends") << wrapped << 20
-                                   << Steps{{Qt::Key_End, control}, {Qt::Key_Home, control | shift}};
-    QTest::newRow("up at the top, down at the bottom") << QStringLiteral("ab\ncd") << 1
-                                                       << Steps{{Qt::Key_Up, none}, {Qt::Key_Down, none},
-                                                                     {Qt::Key_Down, none}, {Qt::Key_Up, none}};
+    QTest::newRow("document ends") << wrapped << 20 << Steps{{Qt::Key_End, control}, {Qt::Key_Home, control | shift}};
+    QTest::newRow("up at the top, down at the bottom")
+        << QStringLiteral("ab\ncd") << 1
+        << Steps{{Qt::Key_Up, none}, {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Up, none}};
     QTest::newRow("words") << wrapped << 0
-                           << Steps{{Qt::Key_Right, control}, {Qt::Key_Right, control},
-                                         {Qt::Key_Right, control | shift}, {Qt::Key_Left, control}};
-    QTest::newRow("shift selects, an arrow collapses") << wrapped << 10
-                                                       << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
-                                                                     {Qt::Key_Left, none}};
+                           << Steps{{Qt::Key_Right, control},
+                                    {Qt::Key_Right, control},
+                                    {Qt::Key_Right, control | shift},
+                                    {Qt::Key_Left, control}};
+    QTest::newRow("shift selects, an arrow collapses")
+        << wrapped << 10 << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Left, none}};
     QTest::newRow("select a row down") << wrapped << 3 << Steps{{Qt::Key_Down, shift}, {Qt::Key_End, shift}};
     const QString kana = QStringLiteral("しゃしんをとりました。きょうは、ちょっとさむいです。「はい」と言った。");
     QTest::newRow("row keys in Japanese rows")
-        << kana << 9
-        << Steps{{Qt::Key_End, none},  {Qt::Key_Home, shift}, {Qt::Key_Down, none}, {Qt::Key_End, shift},
-                      {Qt::Key_Up, none},   {Qt::Key_Down, none}, {Qt::Key_Down, none}, {Qt::Key_Home, none},
-                      {Qt::Key_Up, shift}};
+        << kana << 9 << Steps{{Qt::Key_End, none},  {Qt::Key_Home, shift}, {Qt::Key_Down, none},
+                              {Qt::Key_End, shift}, {Qt::Key_Up, none},    {Qt::Key_Down, none},
+                              {Qt::Key_Down, none}, {Qt::Key_Home, none},  {Qt::Key_Up, shift}};
     QTest::newRow("row keys in English rows")
         << wrapped << 14
-        << Steps{{Qt::Key_End, none}, {Qt::Key_Right, none}, {Qt::Key_End, none}, {Qt::Key_Home, shift},
-                      {Qt::Key_Down, none}, {Qt::Key_Up, none}, {Qt::Key_Up, none}};
-    QTest::newRow("right and left by grapheme") << marks << 0
-                                                << Steps{{Qt::Key_Right, none}, {Qt::Key_Right, none},
-                                                              {Qt::Key_Right, none}, {Qt::Key_Right, none},
-                                                              {Qt::Key_Right, none}, {Qt::Key_Left, none}};
+        << Steps{{Qt::Key_End, none},  {Qt::Key_Right, none}, {Qt::Key_End, none}, {Qt::Key_Home, shift},
+                 {Qt::Key_Down, none}, {Qt::Key_Up, none},    {Qt::Key_Up, none}};
+    QTest::newRow("right and left by grapheme")
+        << marks << 0 << Steps{{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Right, none},
+                               {Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Left, none}};
     QTest::newRow("delete takes a grapheme") << marks << 1 << Steps{{Qt::Key_Delete, none}, {Qt::Key_Delete, none}};
-    QTest::newRow("backspace takes a code point") << marks << 5
-                                                  << Steps{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none},
-                                                                {Qt::Key_Backspace, none}};
-    QTest::newRow("word erasers") << wrapped << 12
-                                  << Steps{{Qt::Key_Backspace, control}, {Qt::Key_Delete, control}};
-    QTest::newRow("enter and shift+enter break the line") << QStringLiteral("abcd") << 2
-                                                          << Steps{{Qt::Key_Return, none}, {Qt::Key_Return, shift},
-                                                                        {Qt::Key_Enter, none}};
+    QTest::newRow("backspace takes a code point")
+        << marks << 5 << Steps{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}};
+    QTest::newRow("word erasers") << wrapped << 12 << Steps{{Qt::Key_Backspace, control}, {Qt::Key_Delete, control}};
+    QTest::newRow("enter and shift+enter break the line")
+        << QStringLiteral("abcd") << 2 << Steps{{Qt::Key_Return, none}, {Qt::Key_Return, shift}, {Qt::Key_Enter, none}};
     QTest::newRow("backspace joins lines") << QStringLiteral("ab\ncd") << 3 << Steps{{Qt::Key_Backspace, none}};
-    QTest::newRow("typing over a selection") << QStringLiteral("abcdef") << 1
-                                             << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift},
-                                                           {Qt::Key_X, none}};
+    QTest::newRow("typing over a selection")
+        << QStringLiteral("abcdef") << 1 << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_X, none}};
     QTest::newRow("shift+down on the last row selects to the end")
         << wrapped << int(wrapped.size()) - 4 << Steps{{Qt::Key_Down, shift}, {Qt::Key_Down, shift}};
-    QTest::newRow("shift+up on the first row selects to the start") << wrapped << 3
-                                                                    << Steps{{Qt::Key_Up, shift}};
+    QTest::newRow("shift+up on the first row selects to the start") << wrapped << 3 << Steps{{Qt::Key_Up, shift}};
     QTest::newRow("shift+up and down in a box of one row")
         << QStringLiteral("abc") << 1
         << Steps{{Qt::Key_Down, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, none}, {Qt::Key_Down, none}};
     QTest::newRow("ctrl+K erases to the end of the line")
-        << wrapped << 4 << Steps{{Qt::Key_K, control}, {Qt::Key_K, control}, {Qt::Key_Down, none},
-                                      {Qt::Key_K, control}};
+        << wrapped << 4
+        << Steps{{Qt::Key_K, control}, {Qt::Key_K, control}, {Qt::Key_Down, none}, {Qt::Key_K, control}};
     QTest::newRow("ctrl+K with a selection erases from its anchor")
         << wrapped << 10 << Steps{{Qt::Key_Left, shift}, {Qt::Key_Left, shift}, {Qt::Key_K, control}};
 
@@ -843,9 +846,8 @@ void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
     // separators end them, nothing else, in Japanese neither.
     const QString mixed = QStringLiteral("日本語のテキストと English、です。\nかな　カナ (abc) def");
     QTest::newRow("words across ideographic spaces")
-        << mixed << 24
-        << Steps{{Qt::Key_Right, control}, {Qt::Key_Right, control}, {Qt::Key_Right, control | shift},
-                 {Qt::Key_Left, control}, {Qt::Key_Left, control}, {Qt::Key_Left, control | shift}};
+        << mixed << 24 << Steps{{Qt::Key_Right, control}, {Qt::Key_Right, control}, {Qt::Key_Right, control | shift},
+                                {Qt::Key_Left, control},  {Qt::Key_Left, control},  {Qt::Key_Left, control | shift}};
     QTest::newRow("a double click in a Japanese run") << mixed << 0 << Steps{doubleClick(1), release};
     QTest::newRow("a double click on katakana") << mixed << 0 << Steps{doubleClick(5, 0.75), release};
     QTest::newRow("a double click on a space") << mixed << 0 << Steps{doubleClick(9, 0.75), release};
@@ -859,8 +861,8 @@ void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
     QTest::newRow("a double click past the end") << english << 0 << Steps{doubleClick(15, 3.0), release};
     const QString three = QStringLiteral("alpha beta gamma\nsecond line\nthird");
     QTest::newRow("a drag after a double click extends by words")
-        << three << 0 << Steps{doubleClick(7), dragTo(13, 0.25), dragTo(14, 0.75), dragTo(2), dragTo(8), dragTo(20),
-                               release};
+        << three << 0
+        << Steps{doubleClick(7), dragTo(13, 0.25), dragTo(14, 0.75), dragTo(2), dragTo(8), dragTo(20), release};
     QTest::newRow("a drag after a double click in Japanese")
         << mixed << 0 << Steps{doubleClick(2), dragTo(12), dragTo(16, 0.9), dragTo(26), release};
     QTest::newRow("shift+click after a double click extends by words")
@@ -878,17 +880,22 @@ void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
         << kana << 0 << Steps{click(13, 0.9), {Qt::Key_End, shift}, {Qt::Key_Z, none}};
     QTest::newRow("rows of Japanese after a click past the end")
         << kana << 0 << Steps{click(5, 9.0), {Qt::Key_End, shift}, {Qt::Key_Z, none}, {Qt::Key_Up, none}};
-    QTest::newRow("typing at the end of a wrapped row") << kana << 0
-                                                        << Steps{{Qt::Key_End, none}, {Qt::Key_Z, none}, {Qt::Key_End, none},
-                                                                 {Qt::Key_Down, none}, {Qt::Key_Z, none}};
+    QTest::newRow("typing at the end of a wrapped row")
+        << kana << 0
+        << Steps{{Qt::Key_End, none}, {Qt::Key_Z, none}, {Qt::Key_End, none}, {Qt::Key_Down, none}, {Qt::Key_Z, none}};
 
     // Where undo and redo leave the cursor, with nothing selected.
     QTest::newRow("typing over a selection, undone and redone")
         << mixed << 0 << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_X, none}, undo, redo};
-    QTest::newRow("erasing both ways, undone")
-        << mixed << 9
-        << Steps{{Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}, {Qt::Key_Delete, none},
-                 {Qt::Key_Delete, none}, undo, redo, undo};
+    QTest::newRow("erasing both ways, undone") << mixed << 9
+                                               << Steps{{Qt::Key_Backspace, none},
+                                                        {Qt::Key_Backspace, none},
+                                                        {Qt::Key_Backspace, none},
+                                                        {Qt::Key_Delete, none},
+                                                        {Qt::Key_Delete, none},
+                                                        undo,
+                                                        redo,
+                                                        undo};
     // Ctrl+K is bound where the desktop's keys are X11's, not on the
     // offscreen platform.
     QTest::newRow("ctrl+K undone") << wrapped << 3 << Steps{{Qt::Key_K, control}, undo, redo};
@@ -903,10 +910,14 @@ void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox_data()
     QTest::newRow("a paste over a selection at the start, undone")
         << mixed << 0 << Steps{{Qt::Key_Right, shift}, pasted(QStringLiteral("pasted")), undo};
     QTest::newRow("a paste in a line, undone") << mixed << 5 << Steps{pasted(QStringLiteral("pa\nsted")), undo, redo};
-    QTest::newRow("composing over a selection, committed, undone")
-        << mixed << 2
-        << Steps{{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, composed(QStringLiteral("にほ")),
-                 committed(QStringLiteral("二歩")), undo, undo, redo};
+    QTest::newRow("composing over a selection, committed, undone") << mixed << 2
+                                                                   << Steps{{Qt::Key_Right, shift},
+                                                                            {Qt::Key_Right, shift},
+                                                                            composed(QStringLiteral("にほ")),
+                                                                            committed(QStringLiteral("二歩")),
+                                                                            undo,
+                                                                            undo,
+                                                                            redo};
     QTest::newRow("a drop from elsewhere, undone")
         << three << 0 << Steps{dropped(8, QStringLiteral("dropped\r\n")), undo, redo};
     QTest::newRow("a drop at the start, undone") << three << 3 << Steps{dropped(0, QStringLiteral("dropped")), undo};
@@ -937,7 +948,8 @@ void BodyEditTest::keysAndTheMouseEditAsInQtsOwnBox()
             data->setText(step.text);
             QGuiApplication::clipboard()->setMimeData(data);
         }
-        for (QAbstractScrollArea *edit : {static_cast<QAbstractScrollArea *>(&box), static_cast<QAbstractScrollArea *>(&qts)})
+        for (QAbstractScrollArea *edit :
+             {static_cast<QAbstractScrollArea *>(&box), static_cast<QAbstractScrollArea *>(&qts)})
             act(*edit, step, point);
         const QByteArray after = "after step " + QByteArray::number(i + 1);
         QVERIFY2(box.body() == lineFeeds(qts.document()->toRawText()),
@@ -1047,14 +1059,13 @@ void BodyEditTest::inputMethodCommitsAreUndoneAsInQtsOwnBox_data()
     // "select ANCHOR CURSOR" or "undo".
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("three conversions, one undo") << QString()
-                                                 << QStringList{QStringLiteral("commit 私は"),
-                                                                QStringLiteral("commit 日本語を"),
-                                                                QStringLiteral("commit 話します"),
-                                                                QStringLiteral("undo"), QStringLiteral("undo")};
-    QTest::newRow("typed text, then a commit") << QStringLiteral("abc")
-                                               << QStringList{QStringLiteral("commit あ"), QStringLiteral("undo"),
-                                                              QStringLiteral("undo")};
+    QTest::newRow("three conversions, one undo")
+        << QString()
+        << QStringList{QStringLiteral("commit 私は"), QStringLiteral("commit 日本語を"),
+                       QStringLiteral("commit 話します"), QStringLiteral("undo"), QStringLiteral("undo")};
+    QTest::newRow("typed text, then a commit")
+        << QStringLiteral("abc")
+        << QStringList{QStringLiteral("commit あ"), QStringLiteral("undo"), QStringLiteral("undo")};
     QTest::newRow("an undo while composing undoes the commit before")
         << QString()
         << QStringList{QStringLiteral("commit あい"), QStringLiteral("compose う"), QStringLiteral("undo"),
@@ -1105,7 +1116,8 @@ void BodyEditTest::inputMethodCommitsAreUndoneAsInQtsOwnBox()
         // An undo puts back the selection the edit replaced, where Qt's box
         // leaves the cursor after the text it restores.
         if (what != QLatin1String("undo"))
-            QVERIFY2(box.cursorPosition() == qts.textCursor().position(), qPrintable(step + QStringLiteral(": cursor")));
+            QVERIFY2(box.cursorPosition() == qts.textCursor().position(),
+                     qPrintable(step + QStringLiteral(": cursor")));
     }
 }
 
@@ -1239,13 +1251,11 @@ void BodyEditTest::theViewNeverScrollsPastTheEnd_data()
 {
     QTest::addColumn<Steps>("keys");
     QTest::addColumn<QSize>("resized");
-    QTest::newRow("page down on the last row") << Steps{{Qt::Key_End, Qt::ControlModifier},
-                                                             {Qt::Key_PageDown, Qt::NoModifier}}
-                                               << QSize();
-    QTest::newRow("page down in the last page") << Steps{{Qt::Key_End, Qt::ControlModifier},
-                                                              {Qt::Key_Up, Qt::NoModifier},
-                                                              {Qt::Key_PageDown, Qt::NoModifier}}
-                                                << QSize();
+    QTest::newRow("page down on the last row")
+        << Steps{{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::NoModifier}} << QSize();
+    QTest::newRow("page down in the last page")
+        << Steps{{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Up, Qt::NoModifier}, {Qt::Key_PageDown, Qt::NoModifier}}
+        << QSize();
     QTest::newRow("a taller box at the end") << Steps{{Qt::Key_End, Qt::ControlModifier}} << QSize(170, 200);
 }
 
@@ -1356,7 +1366,8 @@ void BodyEditTest::onlyAPressOnSelectedTextStartsADrag()
     placeCursor(qts, 0, 5);
     const QPoint press = box.characterRect(1).center() + offset;
     const QPoint release = press + QPoint(-40, 0);
-    for (QAbstractScrollArea *edit : {static_cast<QAbstractScrollArea *>(&box), static_cast<QAbstractScrollArea *>(&qts)}) {
+    for (QAbstractScrollArea *edit :
+         {static_cast<QAbstractScrollArea *>(&box), static_cast<QAbstractScrollArea *>(&qts)}) {
         QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, release, edit->viewport()->mapToGlobal(release), Qt::NoButton,
                          Qt::LeftButton, {});
@@ -1373,7 +1384,8 @@ void BodyEditTest::aResizeKeepsTheTopOfALongLine_data()
     QTest::addColumn<qsizetype>("length");
     QTest::addColumn<int>("width");
     // The last region short enough to end within a screenful of rows.
-    for (const qsizetype length : {BodyLayout::regionSize / 2, BodyLayout::regionSize + 300, BodyLayout::regionSize * 2 + 300}) {
+    for (const qsizetype length :
+         {BodyLayout::regionSize / 2, BodyLayout::regionSize + 300, BodyLayout::regionSize * 2 + 300}) {
         for (const int width : {437, 300}) {
             QTest::newRow(QByteArray::number(length) + " characters, " + QByteArray::number(width) + " px")
                 << length << width;
@@ -1547,8 +1559,8 @@ void BodyEditTest::contextMenuOffersTheEditsInJapanese()
             enabled << caption;
     }
     QCOMPARE(shown, (QStringList{test::utf8("元に戻す(&U)"), test::utf8("やり直す(&R)"), test::utf8("切り取り(&T)"),
-                                  test::utf8("コピー(&C)"), test::utf8("貼り付け(&P)"), test::utf8("削除"),
-                                  test::utf8("すべてを選択")}));
+                                 test::utf8("コピー(&C)"), test::utf8("貼り付け(&P)"), test::utf8("削除"),
+                                 test::utf8("すべてを選択")}));
     QCOMPARE(enabled, (QStringList{test::utf8("貼り付け(&P)"), test::utf8("すべてを選択")}));
     menu->actions().constLast()->trigger();
     QCOMPARE(box.selectedText(), QStringLiteral("abc"));
@@ -1593,24 +1605,24 @@ void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection_data()
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("body");
-    QTest::newRow("an insert before the selection") << QStringLiteral("insert") << 0 << 0 << QStringLiteral("xy")
-                                                     << QStringLiteral("xyone two\nthree");
+    QTest::newRow("an insert before the selection")
+        << QStringLiteral("insert") << 0 << 0 << QStringLiteral("xy") << QStringLiteral("xyone two\nthree");
     QTest::newRow("an insert after it") << QStringLiteral("insert") << 10 << 10 << QStringLiteral("xy")
                                         << QStringLiteral("one two\nthxyree");
     QTest::newRow("a delete before it") << QStringLiteral("delete") << 0 << 2 << QString()
                                         << QStringLiteral("e two\nthree");
-    QTest::newRow("a delete over its anchor") << QStringLiteral("delete") << 3 << 5 << QString()
-                                              << QStringLiteral("onewo\nthree");
+    QTest::newRow("a delete over its anchor")
+        << QStringLiteral("delete") << 3 << 5 << QString() << QStringLiteral("onewo\nthree");
     QTest::newRow("a replace after it") << QStringLiteral("replace") << 8 << 13 << QStringLiteral("3")
                                         << QStringLiteral("one two\n3");
-    QTest::newRow("a delete of a range given end first") << QStringLiteral("delete") << 5 << 2 << QString()
-                                                         << QStringLiteral("onwo\nthree");
-    QTest::newRow("a delete to past the end") << QStringLiteral("delete") << 9 << 40 << QString()
-                                              << QStringLiteral("one two\nthree");
-    QTest::newRow("a replace from outside the text") << QStringLiteral("replace") << -3 << 9 << QStringLiteral("3")
-                                                     << QStringLiteral("one 3hree");
-    QTest::newRow("an insert outside the text") << QStringLiteral("insert") << 20 << 20 << QStringLiteral("3")
-                                                << QStringLiteral("one 3\nthree");
+    QTest::newRow("a delete of a range given end first")
+        << QStringLiteral("delete") << 5 << 2 << QString() << QStringLiteral("onwo\nthree");
+    QTest::newRow("a delete to past the end")
+        << QStringLiteral("delete") << 9 << 40 << QString() << QStringLiteral("one two\nthree");
+    QTest::newRow("a replace from outside the text")
+        << QStringLiteral("replace") << -3 << 9 << QStringLiteral("3") << QStringLiteral("one 3hree");
+    QTest::newRow("an insert outside the text")
+        << QStringLiteral("insert") << 20 << 20 << QStringLiteral("3") << QStringLiteral("one 3\nthree");
 }
 
 // Qt's boxes edit for assistive technology with a copy of the user's cursor:
@@ -1632,7 +1644,8 @@ void BodyEditTest::accessibleEditsKeepTheUsersCursorAndSelection()
     box.setSelection(4, 7);
     placeCursor(qts, 4, 7);
     for (QWidget *widget : {static_cast<QWidget *>(&box), static_cast<QWidget *>(&qts)}) {
-        QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(widget)->editableTextInterface();
+        QAccessibleEditableTextInterface *editable =
+            QAccessible::queryAccessibleInterface(widget)->editableTextInterface();
         QVERIFY(editable);
         if (edit == QLatin1String("insert"))
             editable->insertText(start, text);
@@ -1660,7 +1673,8 @@ void BodyEditTest::accessibleTextHasQtsWordsAndAttributes()
 {
     BodyEdit box;
     QPlainTextEdit qts;
-    const QString text = QStringLiteral("日本語のテキストと English、です。\n\nかな　カナ (abc) d.e,f \n") + QString::fromUtf8("שלום עולם");
+    const QString text = QStringLiteral("日本語のテキストと English、です。\n\nかな　カナ (abc) d.e,f \n")
+                         + QString::fromUtf8("שלום עולם");
     prepareSideBySide(box, qts, text, 3);
     QAccessibleTextInterface *ours = QAccessible::queryAccessibleInterface(&box)->textInterface();
     QAccessibleTextInterface *theirs = QAccessible::queryAccessibleInterface(&qts)->textInterface();
@@ -1682,15 +1696,16 @@ void BodyEditTest::accessibleTextHasQtsWordsAndAttributes()
         Piece qtsAttributes;
         attributes.text = ours->attributes(offset, &attributes.start, &attributes.end);
         qtsAttributes.text = theirs->attributes(offset, &qtsAttributes.start, &qtsAttributes.end);
-        QVERIFY2(attributes == qtsAttributes, at + ": " + attributes.text.toUtf8() + " against Qt's "
-                                                  + qtsAttributes.text.toUtf8());
+        QVERIFY2(attributes == qtsAttributes,
+                 at + ": " + attributes.text.toUtf8() + " against Qt's " + qtsAttributes.text.toUtf8());
         if (offset < 0 || offset == text.size())
             continue;
         const Piece word = ask(ours, &QAccessibleTextInterface::textAtOffset, offset);
         QVERIFY2(word == ask(theirs, &QAccessibleTextInterface::textAtOffset, offset), at + ": " + word.text.toUtf8());
         // Before the first word and after the last the box says there is
         // none, where Qt's box gives that word again.
-        for (const Asked asked : {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAfterOffset}) {
+        for (const Asked asked :
+             {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAfterOffset}) {
             const Piece beside = ask(ours, asked, offset);
             if (beside.start >= 0)
                 QVERIFY2(beside == ask(theirs, asked, offset), at + ": " + beside.text.toUtf8());

@@ -204,7 +204,11 @@ TEST(BodyModelUndo, EditsJoinIntoStepsAsInQtsBoxes)
 {
     const QString start = QStringLiteral("abc");
     const UndoCase cases[] = {
-        {"typing is one step", [](BodyModel &m) { m.type(QStringLiteral("x")); m.type(QStringLiteral("y")); },
+        {"typing is one step",
+         [](BodyModel &m) {
+             m.type(QStringLiteral("x"));
+             m.type(QStringLiteral("y"));
+         },
          {QStringLiteral("abc")}},
         {"a move of the cursor ends the step",
          [](BodyModel &m) {
@@ -220,7 +224,11 @@ TEST(BodyModelUndo, EditsJoinIntoStepsAsInQtsBoxes)
          },
          {QStringLiteral("abc")}},
         {"a line break is a step of its own",
-         [](BodyModel &m) { m.type(QStringLiteral("x")); m.type(QStringLiteral("\n")); m.type(QStringLiteral("y")); },
+         [](BodyModel &m) {
+             m.type(QStringLiteral("x"));
+             m.type(QStringLiteral("\n"));
+             m.type(QStringLiteral("y"));
+         },
          {QStringLiteral("abcx\n"), QStringLiteral("abcx"), QStringLiteral("abc")}},
         {"each input method commit is a step",
          [](BodyModel &m) {
@@ -230,10 +238,16 @@ TEST(BodyModelUndo, EditsJoinIntoStepsAsInQtsBoxes)
          },
          {QStringLiteral("abcあい"), QStringLiteral("abcあ"), QStringLiteral("abc")}},
         {"typing after a commit is a step",
-         [](BodyModel &m) { m.commitInput(QStringLiteral("私は")); m.type(QStringLiteral("x")); },
+         [](BodyModel &m) {
+             m.commitInput(QStringLiteral("私は"));
+             m.type(QStringLiteral("x"));
+         },
          {QStringLiteral("abc私は"), QStringLiteral("abc")}},
         {"a moved selection is one step",
-         [](BodyModel &m) { m.select(0, 1); m.moveSelectionTo(3); },
+         [](BodyModel &m) {
+             m.select(0, 1);
+             m.moveSelectionTo(3);
+         },
          {QStringLiteral("abc")}},
         {"a word erased is a step of its own",
          [](BodyModel &m) {
@@ -276,10 +290,21 @@ TEST(BodyModelUndo, UndoAndRedoLeaveTheCursorWhereQtsDocumentDoes)
 {
     const CaretCase cases[] = {
         {"typing over a selection", 1, 4, [](BodyModel &m) { m.type(QStringLiteral("XY")); }, 4, 3},
-        {"backspaces", 4, 4, [](BodyModel &m) { m.eraseTo(3); m.eraseTo(2); }, 4, 2},
-        {"deletes", 1, 1, [](BodyModel &m) { m.eraseTo(2); m.eraseTo(2); }, 3, 1},
+        {"backspaces", 4, 4,
+         [](BodyModel &m) {
+             m.eraseTo(3);
+             m.eraseTo(2);
+         },
+         4, 2},
+        {"deletes", 1, 1,
+         [](BodyModel &m) {
+             m.eraseTo(2);
+             m.eraseTo(2);
+         },
+         3, 1},
         {"a paste at the start", 0, 0, [](BodyModel &m) { m.paste(QStringLiteral("xy")); }, 4, 2},
-        {"a paste beginning with a break at the start", 0, 0, [](BodyModel &m) { m.paste(QStringLiteral("\nxy")); }, 0, 3},
+        {"a paste beginning with a break at the start", 0, 0, [](BodyModel &m) { m.paste(QStringLiteral("\nxy")); }, 0,
+         3},
         {"a paste over a selection at the start", 0, 2, [](BodyModel &m) { m.paste(QStringLiteral("xy")); }, 2, 2},
         {"a paste inside", 2, 2, [](BodyModel &m) { m.paste(QStringLiteral("x\ny")); }, 2, 5},
         {"a move forwards", 0, 1, [](BodyModel &m) { m.moveSelectionTo(3); }, 3, 3},
@@ -422,8 +447,9 @@ TEST(BodyText, PiecesAndLinesMatchAPlainStringThroughRandomEdits)
     BodyText text;
     QString plain = QStringLiteral("first line\nsecond\n\nthird line here\n").repeated(40);
     text.replace(0, 0, plain);
-    const QString inserts[] = {QStringLiteral("x"), QStringLiteral("\n"), QStringLiteral("ab\ncd"), QString(),
-                               QStringLiteral("日本"), QString(5000, QLatin1Char('L')) + QLatin1Char('\n')};
+    const QString inserts[] = {QStringLiteral("x"),      QStringLiteral("\n"),
+                               QStringLiteral("ab\ncd"), QString(),
+                               QStringLiteral("日本"),   QString(5000, QLatin1Char('L')) + QLatin1Char('\n')};
     std::uint32_t seed = 7;
     const auto next = [&seed](std::uint32_t bound) {
         seed = seed * 1664525u + 1013904223u;

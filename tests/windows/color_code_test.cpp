@@ -24,7 +24,10 @@ QScrollBar *slider(const ColorDialog &d, int i)
     static const char *const names[] = {"redSlider", "greenSlider", "blueSlider"};
     return test::child<QScrollBar>(&d, names[i]);
 }
-QList<int> sliderValues(const ColorDialog &d) { return {slider(d, 0)->value(), slider(d, 1)->value(), slider(d, 2)->value()}; }
+QList<int> sliderValues(const ColorDialog &d)
+{
+    return {slider(d, 0)->value(), slider(d, 1)->value(), slider(d, 2)->value()};
+}
 QColor previewFill(const ColorDialog &d) { return test::child<PictureBox>(&d, "preview")->fill(); }
 
 bool showMixing(ColorDialog &dialog)

@@ -128,10 +128,9 @@ std::array<QScrollBar *, 3> sliders(const ColorDialog &dialog)
 // What lies right of the separator, and the separator itself.
 QList<QWidget *> mixerParts(const ColorDialog &dialog)
 {
-    return {separator(dialog), strip(dialog, 0),  strip(dialog, 1),  strip(dialog, 2),
-            lowLabel(dialog),  slider(dialog, 0), slider(dialog, 1), slider(dialog, 2),
-            highLabel(dialog), mixedLabel(dialog), preview(dialog),  mixerResetButton(dialog),
-            useMixedButton(dialog),
+    return {separator(dialog), strip(dialog, 0), strip(dialog, 1), strip(dialog, 2), lowLabel(dialog),
+            slider(dialog, 0), slider(dialog, 1), slider(dialog, 2), highLabel(dialog), mixedLabel(dialog),
+            preview(dialog), mixerResetButton(dialog), useMixedButton(dialog),
             // Beside the mixer: its colour by code or from the screen.
             test::child<QWidget>(&dialog, "codeEdit"), test::child<QWidget>(&dialog, "codeNote"),
             test::child<QWidget>(&dialog, "pickButton")};
@@ -141,10 +140,7 @@ QColor rgb(int r, int g, int b) { return toQColor(pack_color(r, g, b)); }
 
 const QColor faceBefore = rgb(1, 2, 3);
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
+QRect twipsRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 
 // Shown on its own; the dialog fits itself to its frame once the window
 // manager has framed it.
@@ -187,8 +183,7 @@ public:
     {
         QObject::connect(&dialog, &ColorDialog::colorChosen, &context_, [this] { order_.append(&chosen_); });
         QObject::connect(&dialog, &ColorDialog::colorCleared, &context_, [this] { order_.append(&cleared_); });
-        QObject::connect(&dialog, &ColorDialog::buttonColorChosen, &context_,
-                         [this] { order_.append(&buttonColor_); });
+        QObject::connect(&dialog, &ColorDialog::buttonColorChosen, &context_, [this] { order_.append(&buttonColor_); });
         QObject::connect(&dialog, &ColorDialog::left, &context_, [this] { order_.append(&left_); });
     }
 
@@ -273,8 +268,7 @@ void expectCompactForm(const ColorDialog &dialog)
 {
     QCOMPARE(dialog.formWidth(), ColorDialog::compactWidth);
     expectClientWidth(&dialog, ColorDialog::compactWidth);
-    QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled()
-            && chosenLabel(dialog)->isEnabled());
+    QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled() && chosenLabel(dialog)->isEnabled());
     QCOMPARE(chosenColor(dialog)->fill(), QColor(Qt::black));
     const QList<QWidget *> mixer = mixerParts(dialog);
     for (QWidget *part : mixer)
@@ -339,10 +333,38 @@ struct Cell {
 
 // The palette as the user sees it, row by row.
 constexpr Cell grid[4][8] = {
-    {{0, "FFFFFF"}, {1, "FFC0C0"}, {2, "FFE0C0"}, {4, "FFFFC0"}, {5, "C0FFC0"}, {6, "C0FFFF"}, {9, "C0C0FF"}, {10, "FFC0FF"}},
-    {{3, "C0C0C0"}, {12, "FF8080"}, {14, "FFC080"}, {15, "FFFF80"}, {16, "80FF80"}, {17, "80FFFF"}, {18, "8080FF"}, {19, "FF80FF"}},
-    {{7, "808080"}, {11, "FF0000"}, {20, "FF8000"}, {21, "FFFF00"}, {22, "00FF00"}, {23, "00FFFF"}, {24, "0000FF"}, {25, "FF00FF"}},
-    {{8, "404040"}, {13, "C00000"}, {26, "C04000"}, {27, "C0C000"}, {28, "00C000"}, {29, "00C0C0"}, {30, "0000C0"}, {31, "C000C0"}},
+    {{0, "FFFFFF"},
+     {1, "FFC0C0"},
+     {2, "FFE0C0"},
+     {4, "FFFFC0"},
+     {5, "C0FFC0"},
+     {6, "C0FFFF"},
+     {9, "C0C0FF"},
+     {10, "FFC0FF"}},
+    {{3, "C0C0C0"},
+     {12, "FF8080"},
+     {14, "FFC080"},
+     {15, "FFFF80"},
+     {16, "80FF80"},
+     {17, "80FFFF"},
+     {18, "8080FF"},
+     {19, "FF80FF"}},
+    {{7, "808080"},
+     {11, "FF0000"},
+     {20, "FF8000"},
+     {21, "FFFF00"},
+     {22, "00FF00"},
+     {23, "00FFFF"},
+     {24, "0000FF"},
+     {25, "FF00FF"}},
+    {{8, "404040"},
+     {13, "C00000"},
+     {26, "C04000"},
+     {27, "C0C000"},
+     {28, "00C000"},
+     {29, "00C0C0"},
+     {30, "0000C0"},
+     {31, "C000C0"}},
 };
 
 // What a screen reader says of each swatch, before its code.
@@ -692,8 +714,7 @@ void ColorDialogTest::showingRestoresTheCompactFormOnlyAfterMixing()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.formWidth(), ColorDialog::compactWidth);
     expectClientWidth(&dialog, ColorDialog::compactWidth);
-    QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled()
-            && chosenLabel(dialog)->isEnabled());
+    QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled() && chosenLabel(dialog)->isEnabled());
     QCOMPARE(chosenColor(dialog)->fill(), box);
     // The mixer keeps its values.
     const bool mixed = way == QLatin1String("this") || way == QLatin1String("mix-no");
@@ -730,8 +751,7 @@ void ColorDialogTest::resetControlsRestoresTheStateOfANewDialog()
     QCOMPARE(strip(dialog, 1)->fill(), rgb(0, 255, 0));
     QCOMPARE(strip(dialog, 2)->fill(), rgb(0, 0, 255));
     QCOMPARE(chosenColor(dialog)->fill(), QColor(Qt::black));
-    QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled()
-            && chosenLabel(dialog)->isEnabled());
+    QVERIFY(okButton(dialog)->isEnabled() && makeColorButton(dialog)->isEnabled() && chosenLabel(dialog)->isEnabled());
     QCOMPARE(mixedCode(dialog), QStringLiteral("FFFFFF"));
 }
 
@@ -952,11 +972,16 @@ void ColorDialogTest::waysOutEnableTheMainWindow_data()
     QTest::addColumn<bool>("kept");
     // Each starts from swatch 11 (red) clicked in the compact form, with the
     // colour button showing faceBefore.
-    QTest::newRow("OK paints the chosen colour") << "ok" << " COLOR=#FF0000" << rgb(255, 0, 0) << true;
-    QTest::newRow("no colour empties and shows no colour") << "no" << "" << buttonFaceColor() << true;
-    QTest::newRow("close box keeps the fragment and the face") << "close" << " COLOR=#FF0000" << faceBefore << false;
-    QTest::newRow("use this colour takes the mix") << "this" << " COLOR=#0AFFFF" << rgb(10, 255, 255) << true;
-    QTest::newRow("no colour from the mixer") << "mix-no" << "" << buttonFaceColor() << true;
+    QTest::newRow("OK paints the chosen colour") << "ok"
+                                                 << " COLOR=#FF0000" << rgb(255, 0, 0) << true;
+    QTest::newRow("no colour empties and shows no colour") << "no"
+                                                           << "" << buttonFaceColor() << true;
+    QTest::newRow("close box keeps the fragment and the face") << "close"
+                                                               << " COLOR=#FF0000" << faceBefore << false;
+    QTest::newRow("use this colour takes the mix") << "this"
+                                                   << " COLOR=#0AFFFF" << rgb(10, 255, 255) << true;
+    QTest::newRow("no colour from the mixer") << "mix-no"
+                                              << "" << buttonFaceColor() << true;
 }
 
 void ColorDialogTest::waysOutEnableTheMainWindow()

@@ -16,20 +16,20 @@
 #include "windows/preview_window.h"
 #include "windows/qt_colors.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
@@ -97,7 +97,8 @@ int visibleWidth(const QWidget *control, int clientWidth)
         if (!sibling || sibling->isHidden())
             continue;
         const QRect other = sibling->geometry();
-        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom && other.bottom() >= own.top())
+        if (other.left() > own.left() && other.left() < right && other.top() < lineBottom
+            && other.bottom() >= own.top())
             right = other.left();
     }
     return right - own.left();
@@ -115,10 +116,12 @@ std::pair<int, int> captionFit(const QWidget *control, int clientWidth)
     const auto *button = qobject_cast<const QAbstractButton *>(control);
     const int text = button->fontMetrics().horizontalAdvance(button->text());
     if (qobject_cast<const QRadioButton *>(button))
-        return {style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + text,
+        return {style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)
+                    + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + text,
                 visibleWidth(button, clientWidth)};
     if (qobject_cast<const QCheckBox *>(button) && button->objectName() == QLatin1String("lineBreakBox"))
-        return {style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + text,
+        return {style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing)
+                    + text,
                 visibleWidth(button, clientWidth)};
     QStyleOptionButton option;
     option.initFrom(button);
@@ -145,8 +148,8 @@ bool hasContrastTo(const QImage &image, const QColor &ground)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            const int distance = qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green())
-                + qAbs(c.blue() - ground.blue());
+            const int distance =
+                qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue());
             if (distance >= 300)
                 return true;
         }
@@ -233,7 +236,10 @@ QPalette darkPalette(const char *window, const char *base, const char *button)
 // A palette set as a platform theme sets it, for as long as the object lives.
 class PaletteScope {
 public:
-    explicit PaletteScope(const QPalette &colors) : previous(QApplication::palette()) { QApplication::setPalette(colors); }
+    explicit PaletteScope(const QPalette &colors) : previous(QApplication::palette())
+    {
+        QApplication::setPalette(colors);
+    }
     ~PaletteScope() { QApplication::setPalette(previous); }
     PaletteScope(const PaletteScope &) = delete;
     PaletteScope &operator=(const PaletteScope &) = delete;
@@ -263,9 +269,11 @@ int faintEdgePixels(const QImage &image, const QColor &ground, qreal ratio)
     int faint = 0;
     const int right = image.width() - 1, bottom = image.height() - 1;
     for (int x = 0; x <= right; ++x)
-        faint += (contrastRatio(image.pixelColor(x, 0), ground) < ratio) + (contrastRatio(image.pixelColor(x, bottom), ground) < ratio);
+        faint += (contrastRatio(image.pixelColor(x, 0), ground) < ratio)
+                 + (contrastRatio(image.pixelColor(x, bottom), ground) < ratio);
     for (int y = 1; y < bottom; ++y)
-        faint += (contrastRatio(image.pixelColor(0, y), ground) < ratio) + (contrastRatio(image.pixelColor(right, y), ground) < ratio);
+        faint += (contrastRatio(image.pixelColor(0, y), ground) < ratio)
+                 + (contrastRatio(image.pixelColor(right, y), ground) < ratio);
     return faint;
 }
 
@@ -307,15 +315,16 @@ void LookTest::everyCaptionShowsWhole_data()
     QTest::addColumn<WindowMaker>("make");
     QTest::addColumn<int>("clientWidth"); // twips, as the window was designed
     QTest::addColumn<ThemeFont>("theme");
-    const std::pair<const char *, ThemeFont> themes[] = {
-        {"", ThemeFont::None}, {", theme font set before", ThemeFont::Before}, {", theme font set after", ThemeFont::After}};
+    const std::pair<const char *, ThemeFont> themes[] = {{"", ThemeFont::None},
+                                                         {", theme font set before", ThemeFont::Before},
+                                                         {", theme font set after", ThemeFont::After}};
     for (const auto &[suffix, theme] : themes) {
-        QTest::addRow("main window%s", suffix) << WindowMaker([] { return std::make_unique<MainWindow>(); })
-                                               << int(MainWindow::clientWidth) << theme;
-        QTest::addRow("colour dialog%s", suffix) << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << 4365
-                                                 << theme;
-        QTest::addRow("motion dialog%s", suffix) << WindowMaker([] { return std::make_unique<MotionDialog>(); })
-                                                 << int(MotionDialog::clientWidth) << theme;
+        QTest::addRow("main window%s", suffix)
+            << WindowMaker([] { return std::make_unique<MainWindow>(); }) << int(MainWindow::clientWidth) << theme;
+        QTest::addRow("colour dialog%s", suffix)
+            << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << 4365 << theme;
+        QTest::addRow("motion dialog%s", suffix)
+            << WindowMaker([] { return std::make_unique<MotionDialog>(); }) << int(MotionDialog::clientWidth) << theme;
     }
 }
 
@@ -334,13 +343,16 @@ void LookTest::everyCaptionShowsWhole()
         themeFont.emplace(true);
     int checked = 0;
     for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        const bool captioned = (qobject_cast<QLabel *>(control) && !static_cast<QLabel *>(control)->text().isEmpty())
+        const bool captioned =
+            (qobject_cast<QLabel *>(control) && !static_cast<QLabel *>(control)->text().isEmpty())
             || (qobject_cast<QAbstractButton *>(control) && !static_cast<QAbstractButton *>(control)->text().isEmpty());
         if (!captioned)
             continue;
         const auto [needed, shown] = captionFit(control, px(clientWidth));
-        QVERIFY2(needed <= shown, qPrintable(QStringLiteral("%1 needs %2 px and shows %3 px")
-                                                 .arg(control->objectName()).arg(needed).arg(shown)));
+        QVERIFY2(
+            needed <= shown,
+            qPrintable(
+                QStringLiteral("%1 needs %2 px and shows %3 px").arg(control->objectName()).arg(needed).arg(shown)));
         ++checked;
     }
     QVERIFY(checked >= 4);
@@ -381,7 +393,9 @@ void LookTest::bodyRowShowsWhole()
     body->clearFocus();
     const QRect row = body->characterRect(0);
     const QString where = QStringLiteral("%1: row %2 to %3 in a box %4 px high")
-                              .arg(QFontInfo(body->font()).family()).arg(row.top()).arg(row.bottom())
+                              .arg(QFontInfo(body->font()).family())
+                              .arg(row.top())
+                              .arg(row.bottom())
                               .arg(body->viewport()->height());
     QVERIFY2(row.top() >= 0 && row.bottom() < body->viewport()->height(), qPrintable(where));
     // A box tall enough for any row shows all of its ink.
@@ -417,9 +431,10 @@ void LookTest::faceListShowsEveryNameWhole()
             longest = index.data().toString();
         }
     }
-    QVERIFY2(view->viewport()->width() >= needed,
-             qPrintable(QStringLiteral("\"%1\" needs %2 px, the list shows %3 px")
-                            .arg(longest).arg(needed).arg(view->viewport()->width())));
+    QVERIFY2(view->viewport()->width() >= needed, qPrintable(QStringLiteral("\"%1\" needs %2 px, the list shows %3 px")
+                                                                 .arg(longest)
+                                                                 .arg(needed)
+                                                                 .arg(view->viewport()->width())));
     QVERIFY(faces->screen()->availableGeometry().contains(popup->frameGeometry()));
     faces->hidePopup();
 }
@@ -496,7 +511,9 @@ void LookTest::focusShowsOnEverySwatchAndSlider()
         QVERIFY2(differingPixels(before, after) >= inside.width() * 2,
                  qPrintable(QStringLiteral("swatch %1").arg(index)));
         QVERIFY2(hasContrastTo(after.copy(inside), swatch->fill()),
-                 qPrintable(QStringLiteral("swatch %1: the focus does not stand out from %2").arg(index).arg(swatch->fill().name())));
+                 qPrintable(QStringLiteral("swatch %1: the focus does not stand out from %2")
+                                .arg(index)
+                                .arg(swatch->fill().name())));
     }
     test::child<QPushButton>(&dialog, "makeColorButton")->click();
     for (const char *name : {"redSlider", "greenSlider", "blueSlider"}) {
@@ -536,7 +553,8 @@ void LookTest::accessibleRolesNamesAndActions()
     // The chosen-colour box and the preview say what they show, the first
     // also as its description, which a screen reader speaks; a swatch is
     // described by its code.
-    QAccessibleInterface *chosenBox = QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "chosenColor"));
+    QAccessibleInterface *chosenBox =
+        QAccessible::queryAccessibleInterface(test::child<PictureBox>(&dialog, "chosenColor"));
     QCOMPARE(chosenBox->role(), QAccessible::Graphic);
     QVERIFY(!chosenBox->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QCOMPARE(chosenBox->text(QAccessible::Value), utf8("赤 #FF0000"));
@@ -569,10 +587,10 @@ void LookTest::motionButtonIsNamedByTheChosenEffect_data()
     QTest::newRow("blink") << QStringList{QStringLiteral("blink")} << utf8("ブリンクとマーキー ブリンク");
     QTest::newRow("marquee") << QStringList{QStringLiteral("blink"), QStringLiteral("marquee")}
                              << utf8("ブリンクとマーキー マーキー");
-    QTest::newRow("OK without a choice keeps it") << QStringList{QStringLiteral("marquee"), QStringLiteral("none")}
-                                                  << utf8("ブリンクとマーキー マーキー");
-    QTest::newRow("the close box takes it away") << QStringList{QStringLiteral("marquee"), QStringLiteral("close box")}
-                                                 << utf8("ブリンクとマーキー");
+    QTest::newRow("OK without a choice keeps it")
+        << QStringList{QStringLiteral("marquee"), QStringLiteral("none")} << utf8("ブリンクとマーキー マーキー");
+    QTest::newRow("the close box takes it away")
+        << QStringList{QStringLiteral("marquee"), QStringLiteral("close box")} << utf8("ブリンクとマーキー");
     QTest::newRow("reset takes it away") << QStringList{QStringLiteral("blink"), QStringLiteral("reset")}
                                          << utf8("ブリンクとマーキー");
 }
@@ -689,10 +707,14 @@ void LookTest::windowsAreWindowsAndDialogsToAssistiveTechnology_data()
 {
     QTest::addColumn<WindowMaker>("make");
     QTest::addColumn<int>("role");
-    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); }) << int(QAccessible::Window);
-    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); }) << int(QAccessible::Dialog);
-    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); }) << int(QAccessible::Dialog);
-    QTest::newRow("preview") << WindowMaker([] { return std::make_unique<PreviewWindow>(); }) << int(QAccessible::Window);
+    QTest::newRow("main window") << WindowMaker([] { return std::make_unique<MainWindow>(); })
+                                 << int(QAccessible::Window);
+    QTest::newRow("colour dialog") << WindowMaker([] { return std::make_unique<ColorDialog>(); })
+                                   << int(QAccessible::Dialog);
+    QTest::newRow("motion dialog") << WindowMaker([] { return std::make_unique<MotionDialog>(); })
+                                   << int(QAccessible::Dialog);
+    QTest::newRow("preview") << WindowMaker([] { return std::make_unique<PreviewWindow>(); })
+                             << int(QAccessible::Window);
 }
 
 // Qt describes a plain widget window as a filler.
@@ -722,12 +744,12 @@ void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
     const struct {
         const char *name;
         QAccessible::Role role;
-    } mixer[] = {{"redStrip", QAccessible::Graphic},       {"lowLabel", QAccessible::StaticText},
-                 {"redSlider", QAccessible::ScrollBar},    {"blueSlider", QAccessible::ScrollBar},
-                 {"highLabel", QAccessible::StaticText},   {"mixedLabel", QAccessible::StaticText},
-                 {"preview", QAccessible::Graphic},        {"mixerResetButton", QAccessible::Button},
-                 {"useMixedButton", QAccessible::Button},  {"codeEdit", QAccessible::EditableText},
-                 {"codeNote", QAccessible::StaticText},    {"pickButton", QAccessible::Button}};
+    } mixer[] = {{"redStrip", QAccessible::Graphic},      {"lowLabel", QAccessible::StaticText},
+                 {"redSlider", QAccessible::ScrollBar},   {"blueSlider", QAccessible::ScrollBar},
+                 {"highLabel", QAccessible::StaticText},  {"mixedLabel", QAccessible::StaticText},
+                 {"preview", QAccessible::Graphic},       {"mixerResetButton", QAccessible::Button},
+                 {"useMixedButton", QAccessible::Button}, {"codeEdit", QAccessible::EditableText},
+                 {"codeNote", QAccessible::StaticText},   {"pickButton", QAccessible::Button}};
     const auto described = [&dialog](const char *name) {
         return QAccessible::queryAccessibleInterface(test::child<QWidget>(&dialog, name));
     };
@@ -745,7 +767,10 @@ void LookTest::theMixerIsNotShowingWhileTheCompactWidthCutsItOff()
     QCOMPARE(described("redSlider")->text(QAccessible::Name), utf8("赤"));
     QCOMPARE(described("redSlider")->valueInterface()->currentValue().toInt(), 255);
     QCOMPARE(described("useMixedButton")->text(QAccessible::Name), utf8("この色にする"));
-    QVERIFY(described("mixerResetButton")->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(described("mixerResetButton")
+                ->actionInterface()
+                ->actionNames()
+                .contains(QAccessibleActionInterface::pressAction()));
     QCOMPARE(described("highLabel")->text(QAccessible::Name), QStringLiteral("100%"));
     QCOMPARE(described("pickButton")->text(QAccessible::Name), utf8("画面から色を取る"));
     // The code field is still a text to read and edit.
@@ -811,7 +836,8 @@ void LookTest::ownColoursStandOutInLightAndDarkPalettes()
     QCOMPARE(test::child<QLabel>(&dialog, "codeNote")->text(), utf8("無効なコード"));
     code->clearFocus(); // the cursor is drawn in a colour of its own
     const QColor mark = mostApartFrom(code->grab().toImage().copy(code->rect().adjusted(4, 4, -4, -4)), base);
-    QVERIFY2(contrastRatio(mark, base) >= 4.5, qPrintable(QStringLiteral("the mark %1 on %2").arg(mark.name(), base.name())));
+    QVERIFY2(contrastRatio(mark, base) >= 4.5,
+             qPrintable(QStringLiteral("the mark %1 on %2").arg(mark.name(), base.name())));
 
     auto *slider = test::child<QScrollBar>(&dialog, "redSlider");
     slider->setValue(128);
@@ -838,8 +864,10 @@ void LookTest::ownColoursStandOutInLightAndDarkPalettes()
     const QColor fill = at(handle.center().x() + 0.5, middle);
     for (const int x : {handle.left(), handle.right()}) {
         const QColor c = at(x + 0.3, middle);
-        QVERIFY2(contrastRatio(c, track) >= 4.5 && contrastRatio(c, fill) >= 4.5,
-                 qPrintable(QStringLiteral("handle edge %1 on track %2 and handle %3").arg(c.name(), track.name(), fill.name())));
+        QVERIFY2(
+            contrastRatio(c, track) >= 4.5 && contrastRatio(c, fill) >= 4.5,
+            qPrintable(
+                QStringLiteral("handle edge %1 on track %2 and handle %3").arg(c.name(), track.name(), fill.name())));
     }
 
     MainWindow main;
@@ -888,8 +916,9 @@ void LookTest::bodyFrameAndCodeFieldShowWholeAtThisScale()
         for (const char *text : {"#D0D0D0", "#C6C6C6", "#DDDDDD", "#dddddd", "#000000", "#FFFFFF"}) {
             field->setText(QLatin1String(text));
             wide.setText(field->text());
-            QVERIFY2(textShown(*field, field->width()) == textShown(wide, field->width()),
-                     qPrintable(QStringLiteral("%1 in %2 pt").arg(QLatin1String(text)).arg(field->font().pointSizeF())));
+            QVERIFY2(
+                textShown(*field, field->width()) == textShown(wide, field->width()),
+                qPrintable(QStringLiteral("%1 in %2 pt").arg(QLatin1String(text)).arg(field->font().pointSizeF())));
         }
     }
 }

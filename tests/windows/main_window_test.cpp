@@ -13,12 +13,12 @@
 #include "windows/picture_box.h"
 #include "windows/qt_colors.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QAbstractButton>
 #include <QCollator>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -71,18 +71,17 @@ private Q_SLOTS:
 
 namespace {
 
-using test::colorButton;
-using test::boldButton;
-using test::italicButton;
-using test::underlineButton;
-using test::faceBox;
-using test::sizeBox;
-using test::makeTagButton;
 using test::bodyEdit;
-using test::motionButton;
+using test::boldButton;
+using test::colorButton;
+using test::faceBox;
+using test::italicButton;
 using test::lineBreakBox;
+using test::makeTagButton;
+using test::motionButton;
 using test::resetButton;
-
+using test::sizeBox;
+using test::underlineButton;
 
 QList<CheckBox *> checks(const MainWindow &w)
 {
@@ -187,11 +186,10 @@ void MainWindowTest::fontNamesAreShownOnceWithoutFoundries()
          utf8("ＭＳ Ｐゴシック"), QStringLiteral("C059 [urw]"), QStringLiteral("DejaVu Sans"),
          QStringLiteral("Font 10"), QStringLiteral("Font 9"), QStringLiteral("DejaVu Sans")});
     sortForDisplay(shown);
-    const QStringList expected = {QStringLiteral("C059"),       QStringLiteral("DejaVu Sans"),
-                                  QStringLiteral("Font 9"),     QStringLiteral("Font 10"),
+    const QStringList expected = {QStringLiteral("C059"), QStringLiteral("DejaVu Sans"), QStringLiteral("Font 9"),
+                                  QStringLiteral("Font 10"),
                                   // full-width letters sort with their plain ones
-                                  QStringLiteral("IPAPGothic"), utf8("ＭＳ Ｐゴシック"),
-                                  QStringLiteral("Nimbus Sans")};
+                                  QStringLiteral("IPAPGothic"), utf8("ＭＳ Ｐゴシック"), QStringLiteral("Nimbus Sans")};
     QCOMPARE(shown, expected);
 
     MainWindow window;
@@ -229,9 +227,10 @@ void MainWindowTest::focusMovesInTheGivenOrder()
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const QList<QWidget *> order = {colorButton(window), boldButton(window), italicButton(window), underlineButton(window),
-                                    faceBox(window),     sizeBox(window),    bodyEdit(window),      motionButton(window),
-                                    lineBreakBox(window),    makeTagButton(window),    resetButton(window),     colorButton(window)};
+    const QList<QWidget *> order = {colorButton(window),     boldButton(window),   italicButton(window),
+                                    underlineButton(window), faceBox(window),      sizeBox(window),
+                                    bodyEdit(window),        motionButton(window), lineBreakBox(window),
+                                    makeTagButton(window),   resetButton(window),  colorButton(window)};
     QCOMPARE(QApplication::focusWidget(), order.front());
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -249,8 +248,8 @@ void MainWindowTest::focusMovesInTheGivenOrder()
     QCOMPARE(test::focusWalk(int(order.size()) - 1, true), test::reversed(names));
     // And Tab from there walks it forwards again, face box included.
     faceBox(window)->setFocus();
-    QCOMPARE(test::focusWalk(2, true),
-             QStringList({QStringLiteral("faceBox"), QStringLiteral("underlineButton"), QStringLiteral("italicButton")}));
+    QCOMPARE(test::focusWalk(2, true), QStringList({QStringLiteral("faceBox"), QStringLiteral("underlineButton"),
+                                                    QStringLiteral("italicButton")}));
 }
 
 void MainWindowTest::makeTagPutsExactlyTheAssembledTextOnTheClipboard()
@@ -518,13 +517,15 @@ void MainWindowTest::dialogOpensAboveOrBelow()
     QVERIFY(dialog->isVisible());
     QVERIFY(!window.isEnabled());
     const int top = dialogHeight + mainTopOffset;
-    const int expected = top >= dialogHeight ? top - dialogHeight + dialog_overlap : top + dialogHeight + dialog_overlap;
+    const int expected =
+        top >= dialogHeight ? top - dialogHeight + dialog_overlap : top + dialogHeight + dialog_overlap;
     if (mainTopOffset == 0)
         QCOMPARE(expected, dialog_overlap);
     const OuterGeometry outer = outerGeometry(dialog);
     // Twips that are no whole pixel round down to the pixel.
-    QVERIFY2(qAbs(outer.top - expected) < twipsPerPixel,
-             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(outer.top).arg(expected).arg(outer.height).arg(dialogHeight)));
+    QVERIFY2(
+        qAbs(outer.top - expected) < twipsPerPixel,
+        qPrintable(QStringLiteral("%1 %2 %3 %4").arg(outer.top).arg(expected).arg(outer.height).arg(dialogHeight)));
     QCOMPARE(outer.left, left);
     if (color)
         QCOMPARE(dialog->width(), px(ColorDialog::compactWidth));
@@ -602,8 +603,8 @@ void MainWindowTest::closingClosesTheMotionDialogBeforeTheColourDialog()
     window.colorDialog()->installEventFilter(&recorder);
     window.motionDialog()->installEventFilter(&recorder);
     QVERIFY(window.close());
-    QCOMPARE(recorder.order, QStringList({QStringLiteral("zorvik::ui::MotionDialog"),
-                                          QStringLiteral("zorvik::ui::ColorDialog")}));
+    QCOMPARE(recorder.order,
+             QStringList({QStringLiteral("zorvik::ui::MotionDialog"), QStringLiteral("zorvik::ui::ColorDialog")}));
 }
 
 void MainWindowTest::everyWayOutGivesTheFocusBackToTheOpener_data()

@@ -24,8 +24,8 @@ using zorvik::test::utf8;
 
 namespace {
 
-using test::makeTagButton;
 using test::bodyEdit;
+using test::makeTagButton;
 using test::motionButton;
 using test::resetButton;
 
@@ -39,7 +39,6 @@ QLineEdit *speedEdit(const MotionDialog &d) { return test::child<QLineEdit>(&d, 
 QLabel *widthLabel(const MotionDialog &d) { return test::child<QLabel>(&d, "widthLabel"); }
 QLineEdit *widthEdit(const MotionDialog &d) { return test::child<QLineEdit>(&d, "widthEdit"); }
 QLabel *percentLabel(const MotionDialog &d) { return test::child<QLabel>(&d, "percentLabel"); }
-
 
 // What the user can see of the dialog's inputs. The enabled flags follow the
 // order the dialog switches them in: directionBox, behaviourBox, speedLabel,
@@ -83,10 +82,7 @@ Inputs inputsOf(const MotionDialog &dialog)
 }
 
 // The width box alone starts enabled.
-Inputs creationState()
-{
-    return {false, false, utf8("方向"), utf8("動き"), {}, {}, QStringLiteral("0000010")};
-}
+Inputs creationState() { return {false, false, utf8("方向"), utf8("動き"), {}, {}, QStringLiteral("0000010")}; }
 
 constexpr const char *allOn = "1111111";
 constexpr const char *allOff = "0000000";
@@ -236,8 +232,7 @@ QStringList motionFragments(const MainWindow &window)
 {
     const Motion &m = window.tagState().motion;
     QStringList fragments;
-    for (const std::string *fragment :
-         {&m.open, &m.direction, &m.behaviour, &m.speed, &m.width, &m.open_end, &m.close})
+    for (const std::string *fragment : {&m.open, &m.direction, &m.behaviour, &m.speed, &m.width, &m.open_end, &m.close})
         fragments << QString::fromStdString(*fragment);
     return fragments;
 }
@@ -248,9 +243,10 @@ const QStringList noMotion(7);
 
 QStringList typedMarqueeFragments()
 {
-    return {QStringLiteral("<MARQUEE"),        QStringLiteral(" DIRECTION=right"), QStringLiteral(" BEHAVIOR=alternate"),
-            QStringLiteral(" SCROLLAMOUNT=8"), QStringLiteral(" WIDTH=60%"),       QStringLiteral(">"),
-            QStringLiteral("</MARQUEE>")};
+    return {
+        QStringLiteral("<MARQUEE"),        QStringLiteral(" DIRECTION=right"), QStringLiteral(" BEHAVIOR=alternate"),
+        QStringLiteral(" SCROLLAMOUNT=8"), QStringLiteral(" WIDTH=60%"),       QStringLiteral(">"),
+        QStringLiteral("</MARQUEE>")};
 }
 
 QWidget *focusedControl()
@@ -396,8 +392,8 @@ void MotionDialogTest::createdHiddenAsAToolWindowWithItsControls()
             children << widget->objectName();
     }
     QCOMPARE(children, created);
-    QCOMPARE(dialog.findChildren<QLabel *>(), (QList<QLabel *>{speedLabel(dialog), widthLabel(dialog),
-                                                               percentLabel(dialog)}));
+    QCOMPARE(dialog.findChildren<QLabel *>(),
+             (QList<QLabel *>{speedLabel(dialog), widthLabel(dialog), percentLabel(dialog)}));
 
     QCOMPARE(itemsOf(directionBox(dialog)), (QStringList{utf8("←"), utf8("→")}));
     QCOMPARE(itemsOf(behaviourBox(dialog)), (QStringList{utf8("往復"), utf8("連続"), utf8("止まる")}));
@@ -492,8 +488,7 @@ void MotionDialogTest::okReportsWhatTheControlsHoldThenLeavesAndHides_data()
     QTest::addColumn<Clicks>("clicks");
     QTest::addColumn<Chosen>("expected");
     QTest::newRow("blink") << false << Clicks{Option::Blink} << chosen(true, false);
-    QTest::newRow("marquee at once with the placeholders")
-        << false << Clicks{Option::Marquee} << chosen(false, true);
+    QTest::newRow("marquee at once with the placeholders") << false << Clicks{Option::Marquee} << chosen(false, true);
     QTest::newRow("blink after marquee") << false << Clicks{Option::Marquee, Option::Blink} << chosen(true, false);
     QTest::newRow("neither option") << false << Clicks{} << chosen(false, false);
     QTest::newRow("typed marquee") << true << Clicks{} << chosen(false, true, typedMarquee());
@@ -608,9 +603,8 @@ void MotionDialogTest::combosKeepTypedTextAsTyped()
         QComboBox *combo;
         QString text; // the start of an item, or no item at all
     };
-    const Typed cases[] = {{behaviourBox(dialog), utf8("往")},
-                           {behaviourBox(dialog), utf8("止")},
-                           {directionBox(dialog), utf8("↑")}};
+    const Typed cases[] = {
+        {behaviourBox(dialog), utf8("往")}, {behaviourBox(dialog), utf8("止")}, {directionBox(dialog), utf8("↑")}};
     for (const Typed &typed : cases) {
         const int count = typed.combo->count();
         typeText(typed.combo->lineEdit(), typed.text);
@@ -783,9 +777,13 @@ void MotionDialogTest::closeBoxEmptiesFragmentsAndNextOpeningShowsCreationState(
     QCOMPARE(inputsOf(*fresh), creationState());
     clickOption(marqueeOption(*fresh));
     QTest::mouseClick(okButton(*fresh), Qt::LeftButton);
-    QCOMPARE(motionFragments(window),
-             (QStringList{QStringLiteral("<MARQUEE"), {}, {}, {}, QStringLiteral(" WIDTH=100%"), QStringLiteral(">"),
-                          QStringLiteral("</MARQUEE>")}));
+    QCOMPARE(motionFragments(window), (QStringList{QStringLiteral("<MARQUEE"),
+                                                   {},
+                                                   {},
+                                                   {},
+                                                   QStringLiteral(" WIDTH=100%"),
+                                                   QStringLiteral(">"),
+                                                   QStringLiteral("</MARQUEE>")}));
 }
 
 void MotionDialogTest::resetBeforeFirstUseCreatesTheDialogHiddenInItsCreationState()

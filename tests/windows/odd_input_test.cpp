@@ -31,12 +31,14 @@ private Q_SLOTS:
 
 namespace {
 
-using test::makeTagButton;
 using test::bodyEdit;
+using test::makeTagButton;
 
 // UTF-16 text with code units QStringLiteral cannot hold (NUL, lone surrogates).
-QString units(std::u16string text) { return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())); }
-
+QString units(std::u16string text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -50,9 +52,12 @@ void OddInputTest::clipboardHoldsTheAssembledText_data()
     QTest::newRow("NUL") << units(u"a\0b"s) << units(u"a\0b"s);
     QTest::newRow("NUL alone") << units(u"\0"s) << units(u"\0"s);
     QTest::newRow("control characters") << units(u"\t\v\f\x1b\x7f") << units(u"\t\v\f\x1b\x7f");
-    QTest::newRow("right-to-left marks") << units(u"\u202Eabc\u202C \u200Fx\u200E") << units(u"\u202Eabc\u202C \u200Fx\u200E");
-    QTest::newRow("emoji") << units(u"😀 👩‍👩‍👧 🇯🇵 ❤️ 👍🏽") << units(u"😀 👩‍👩‍👧 🇯🇵 ❤️ 👍🏽");
-    QTest::newRow("byte order mark and zero widths") << units(u"\uFEFFa\u200Bb\u200Dc") << units(u"\uFEFFa\u200Bb\u200Dc");
+    QTest::newRow("right-to-left marks") << units(u"\u202Eabc\u202C \u200Fx\u200E")
+                                         << units(u"\u202Eabc\u202C \u200Fx\u200E");
+    QTest::newRow("emoji") << units(u"😀 👩‍👩‍👧 🇯🇵 ❤️ 👍🏽")
+                           << units(u"😀 👩‍👩‍👧 🇯🇵 ❤️ 👍🏽");
+    QTest::newRow("byte order mark and zero widths")
+        << units(u"\uFEFFa\u200Bb\u200Dc") << units(u"\uFEFFa\u200Bb\u200Dc");
     QTest::newRow("noncharacters") << units(u"\uFFFE\uFFFF") << units(u"\uFFFE\uFFFF");
     QTest::newRow("markup") << units(u"</FONT><B>&amp;") << units(u"</FONT><B>&amp;");
     // The text box keeps one kind of line break: CR LF and a lone CR both come
@@ -62,8 +67,12 @@ void OddInputTest::clipboardHoldsTheAssembledText_data()
     QTest::newRow("LF") << units(u"a\nb") << units(u"a\nb");
     // A surrogate without its partner has no UTF-8 form; Qt writes '?' for it
     // on the way into the UTF-8 core.
-    QTest::newRow("lone high surrogate") << units(u"a\xD800" u"b") << units(u"a?b");
-    QTest::newRow("lone low surrogate") << units(u"a\xDC00" u"b") << units(u"a?b");
+    QTest::newRow("lone high surrogate") << units(u"a\xD800"
+                                                  u"b")
+                                         << units(u"a?b");
+    QTest::newRow("lone low surrogate") << units(u"a\xDC00"
+                                                 u"b")
+                                        << units(u"a?b");
     QTest::newRow("reversed pair") << units(u"\xDE00\xD83D") << units(u"??");
     QTest::newRow("high surrogate at the end") << units(u"x\xD83D") << units(u"x?");
     // Kept: the body is read raw, where the box's plain text would make it a blank.

@@ -24,8 +24,8 @@ public:
 // fixed-width face from a proportional one.
 QImage drawn(PreviewWindow &window, const char *face)
 {
-    TagInputs inputs{face, std::string(size_placeholder), Check::off, Check::off, Check::off, Check::off,
-                     "iiiiWWWW あいう"};
+    TagInputs inputs{
+        face, std::string(size_placeholder), Check::off, Check::off, Check::off, Check::off, "iiiiWWWW あいう"};
     test::showTag(window, tag_frame(inputs, {}), QString::fromStdString(inputs.body));
     return window.canvas()->grab().toImage();
 }

@@ -19,12 +19,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QRegion>
-#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -53,8 +53,13 @@ public:
 
 TagInputs plainInputs(const char *body)
 {
-    return {std::string(face_placeholder), std::string(size_placeholder), Check::off, Check::off, Check::off,
-            Check::off, body};
+    return {std::string(face_placeholder),
+            std::string(size_placeholder),
+            Check::off,
+            Check::off,
+            Check::off,
+            Check::off,
+            body};
 }
 
 struct Shown {
@@ -65,8 +70,7 @@ struct Shown {
 // The preview alone, of a fixed size, showing the tag of `inputs` and `state`.
 class Fixture {
 public:
-    Fixture()
-        : window(&clock)
+    Fixture() : window(&clock)
     {
         window.resize(420, 300);
         window.show();
@@ -200,7 +204,7 @@ void PreviewTest::sizesGrowFromOneToSevenAndRelativeSizesCountFromThree()
     QCOMPARE(heightOf("+1"), heights[3]);
     QCOMPARE(heightOf("-2"), heights[0]);
     QCOMPARE(heightOf("+9"), heights[6]);
-    QCOMPARE(heightOf("ｻｲｽﾞ"), heights[2]); // no SIZE
+    QCOMPARE(heightOf("ｻｲｽﾞ"), heights[2]);   // no SIZE
     QCOMPARE(heightOf("大きく"), heights[2]); // read as no size
 }
 
@@ -347,8 +351,8 @@ void PreviewTest::marqueeMovesByItsBehaviourAndDirection_data()
     QTest::addColumn<QString>("width");
     for (const char *direction : {"", "←", "→"})
         for (const char *behaviour : {"", "連続", "止まる", "往復"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(direction),
-                                                                  QString::fromUtf8(behaviour))))
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(direction), QString::fromUtf8(behaviour))))
                 << QString::fromUtf8(direction) << QString::fromUtf8(behaviour) << QStringLiteral("50");
     QTest::newRow("full width") << QString() << QString() << QString();
 }
@@ -361,8 +365,7 @@ void PreviewTest::marqueeMovesByItsBehaviourAndDirection()
     Fixture f;
     TagState state;
     state.color = color_fragment("FF0000");
-    set_motion({false, true, direction.toStdString(), behaviour.toStdString(), "", width.toStdString()},
-               state.motion);
+    set_motion({false, true, direction.toStdString(), behaviour.toStdString(), "", width.toStdString()}, state.motion);
     TagInputs inputs = plainInputs("■■■");
     f.show(inputs, state);
     const PreviewPage page = read_page(make_tag(inputs, state));
@@ -392,7 +395,8 @@ void PreviewTest::marqueeMovesByItsBehaviourAndDirection()
         QCOMPARE(marquee_steps(f.clock.time - 1000), steps);
         const long long left = box.left() + marquee_offset(marquee, box.width(), content, steps) + bearing;
         const QRect ink = inkBox(f.image(), reddish);
-        const QString where = QStringLiteral("after %1 steps: ink at %2, text at %3").arg(steps).arg(ink.left()).arg(left);
+        const QString where =
+            QStringLiteral("after %1 steps: ink at %2, text at %3").arg(steps).arg(ink.left()).arg(left);
         if (left >= box.left() && left + content - 2 * bearing <= box.right()) {
             QVERIFY2(std::abs(ink.left() - left) <= 1, qPrintable(where));
             ++seen;
@@ -477,7 +481,8 @@ void PreviewTest::aLongBodyScrollsToItsEnd()
     // The last line is drawn, below the part in view, and the keys of the
     // focused drawing bring it into view.
     QCOMPARE(canvas->plainText().count(QLatin1Char('\n')), 40);
-    const QRect last = inkBox(f.image(), dark).intersected(QRect(0, canvas->height() / 2, canvas->width(), canvas->height()));
+    const QRect last =
+        inkBox(f.image(), dark).intersected(QRect(0, canvas->height() / 2, canvas->width(), canvas->height()));
     QVERIFY(last.top() > page->viewport()->height());
     QScrollBar *bar = page->verticalScrollBar();
     QCOMPARE(bar->value(), 0);
