@@ -56,40 +56,14 @@ TEST(SwatchHex, ReordersTheStoredBytesToRedGreenBlue)
 }
 
 // The palette as the colour dialog shows it: index and code, row by row.
+// clang-format off
 constexpr std::pair<int, const char *> paletteRows[4][8] = {
-    {{0, "FFFFFF"},
-     {1, "FFC0C0"},
-     {2, "FFE0C0"},
-     {4, "FFFFC0"},
-     {5, "C0FFC0"},
-     {6, "C0FFFF"},
-     {9, "C0C0FF"},
-     {10, "FFC0FF"}},
-    {{3, "C0C0C0"},
-     {12, "FF8080"},
-     {14, "FFC080"},
-     {15, "FFFF80"},
-     {16, "80FF80"},
-     {17, "80FFFF"},
-     {18, "8080FF"},
-     {19, "FF80FF"}},
-    {{7, "808080"},
-     {11, "FF0000"},
-     {20, "FF8000"},
-     {21, "FFFF00"},
-     {22, "00FF00"},
-     {23, "00FFFF"},
-     {24, "0000FF"},
-     {25, "FF00FF"}},
-    {{8, "404040"},
-     {13, "C00000"},
-     {26, "C04000"},
-     {27, "C0C000"},
-     {28, "00C000"},
-     {29, "00C0C0"},
-     {30, "0000C0"},
-     {31, "C000C0"}},
+    {{0, "FFFFFF"}, {1, "FFC0C0"}, {2, "FFE0C0"}, {4, "FFFFC0"}, {5, "C0FFC0"}, {6, "C0FFFF"}, {9, "C0C0FF"}, {10, "FFC0FF"}},
+    {{3, "C0C0C0"}, {12, "FF8080"}, {14, "FFC080"}, {15, "FFFF80"}, {16, "80FF80"}, {17, "80FFFF"}, {18, "8080FF"}, {19, "FF80FF"}},
+    {{7, "808080"}, {11, "FF0000"}, {20, "FF8000"}, {21, "FFFF00"}, {22, "00FF00"}, {23, "00FFFF"}, {24, "0000FF"}, {25, "FF00FF"}},
+    {{8, "404040"}, {13, "C00000"}, {26, "C04000"}, {27, "C0C000"}, {28, "00C000"}, {29, "00C0C0"}, {30, "0000C0"}, {31, "C000C0"}},
 };
+// clang-format on
 
 TEST(Palette, HoldsEachIndexOnceAtItsCellWithItsCode)
 {

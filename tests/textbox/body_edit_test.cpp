@@ -358,18 +358,10 @@ void BodyEditTest::pasteOfBytesKeepsLeadingByteOrderMarks_data()
     QTest::addColumn<QString>("body");
 
     const QString plain = QStringLiteral("text/plain"), utf8 = QStringLiteral("text/plain;charset=utf-8");
-    QTest::newRow("one") << plain
-                         << QByteArray("\xEF\xBB\xBF"
-                                       "BOM")
-                         << QStringLiteral("\uFEFFBOM");
-    QTest::newRow("two") << plain
-                         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
-                                       "BOM")
+    QTest::newRow("one") << plain << (QByteArray("\xEF\xBB\xBF") + "BOM") << QStringLiteral("\uFEFFBOM");
+    QTest::newRow("two") << plain << (QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + "BOM")
                          << QStringLiteral("\uFEFF\uFEFFBOM");
-    QTest::newRow("one, named UTF-8") << utf8
-                                      << QByteArray("\xEF\xBB\xBF"
-                                                    "BOM")
-                                      << QStringLiteral("\uFEFFBOM");
+    QTest::newRow("one, named UTF-8") << utf8 << (QByteArray("\xEF\xBB\xBF") + "BOM") << QStringLiteral("\uFEFFBOM");
     QTest::newRow("alone") << plain << QByteArray("\xEF\xBB\xBF") << QStringLiteral("\uFEFF");
     QTest::newRow("inside stays as it was") << plain << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF");
     QTest::newRow("none") << plain << QByteArray("BOM") << QStringLiteral("BOM");

@@ -326,47 +326,6 @@ QRect partOf(QScrollBar *slider, QStyle::SubControl part)
     return slider->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, slider);
 }
 
-struct Cell {
-    int index;
-    const char *code;
-};
-
-// The palette as the user sees it, row by row.
-constexpr Cell grid[4][8] = {
-    {{0, "FFFFFF"},
-     {1, "FFC0C0"},
-     {2, "FFE0C0"},
-     {4, "FFFFC0"},
-     {5, "C0FFC0"},
-     {6, "C0FFFF"},
-     {9, "C0C0FF"},
-     {10, "FFC0FF"}},
-    {{3, "C0C0C0"},
-     {12, "FF8080"},
-     {14, "FFC080"},
-     {15, "FFFF80"},
-     {16, "80FF80"},
-     {17, "80FFFF"},
-     {18, "8080FF"},
-     {19, "FF80FF"}},
-    {{7, "808080"},
-     {11, "FF0000"},
-     {20, "FF8000"},
-     {21, "FFFF00"},
-     {22, "00FF00"},
-     {23, "00FFFF"},
-     {24, "0000FF"},
-     {25, "FF00FF"}},
-    {{8, "404040"},
-     {13, "C00000"},
-     {26, "C04000"},
-     {27, "C0C000"},
-     {28, "00C000"},
-     {29, "00C0C0"},
-     {30, "0000C0"},
-     {31, "C000C0"}},
-};
-
 // What a screen reader says of each swatch, before its code.
 constexpr const char *swatchNames[4][8] = {
     {"白", "淡い赤", "淡い橙", "淡い黄", "淡い緑", "淡い水色", "淡い青", "淡い赤紫"},
@@ -496,29 +455,29 @@ void ColorDialogTest::swatchesFollowThePaletteAndReportTheirCodeAtOnce()
 {
     ColorDialog dialog;
     QVERIFY(showAlone(dialog));
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            const Cell &cell = grid[row][column];
-            const QString code = QLatin1Char('#') + QLatin1String(cell.code);
-            PictureBox *box = swatch(dialog, cell.index);
-            const int left = row == 3 && column == 0 ? 75 : 60 + 270 * column;
-            QCOMPARE(box->geometry(), twipsRect(left, 60 + 270 * row, 200, 200));
-            QCOMPARE(box->fill(), QColor(code));
-            QCOMPARE(box->frameShape(), QFrame::Box);
-            QCOMPARE(box->frameShadow(), QFrame::Plain);
-            QCOMPARE(box->lineWidth(), 1);
-            QCOMPARE(box->toolTip(), code);
-            QCOMPARE(box->accessibleName(), test::utf8(swatchNames[row][column]) + QLatin1Char(' ') + code);
+    // The palette's own cells and codes are held to their table by the core's tests.
+    for (int index = 0; index < int(zorvik::palette.size()); ++index) {
+        const auto [fill, row, column] = zorvik::palette[std::size_t(index)];
+        const QString hex = QString::fromStdString(zorvik::swatch_hex(fill));
+        const QString code = QLatin1Char('#') + hex;
+        PictureBox *box = swatch(dialog, index);
+        const int left = row == 3 && column == 0 ? 75 : 60 + 270 * column;
+        QCOMPARE(box->geometry(), twipsRect(left, 60 + 270 * row, 200, 200));
+        QCOMPARE(box->fill(), QColor(code));
+        QCOMPARE(box->frameShape(), QFrame::Box);
+        QCOMPARE(box->frameShadow(), QFrame::Plain);
+        QCOMPARE(box->lineWidth(), 1);
+        QCOMPARE(box->toolTip(), code);
+        QCOMPARE(box->accessibleName(), test::utf8(swatchNames[row][column]) + QLatin1Char(' ') + code);
 
-            QSignalSpy chosenSpy(&dialog, &ColorDialog::colorChosen);
-            Reports reports(dialog);
-            QTest::mouseClick(box, Qt::LeftButton);
-            QCOMPARE(chosenSpy.count(), 1);
-            QCOMPARE(chosenSpy.first().first().toString(), QLatin1String(cell.code));
-            QCOMPARE(reports.log(), QStringList{chosen(cell.code)});
-            QCOMPARE(chosenColor(dialog)->fill(), QColor(code));
-            QVERIFY(dialog.isVisible());
-        }
+        QSignalSpy chosenSpy(&dialog, &ColorDialog::colorChosen);
+        Reports reports(dialog);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(chosenSpy.count(), 1);
+        QCOMPARE(chosenSpy.first().first().toString(), hex);
+        QCOMPARE(reports.log(), QStringList{Reports::chosen(hex)});
+        QCOMPARE(chosenColor(dialog)->fill(), QColor(code));
+        QVERIFY(dialog.isVisible());
     }
 
     // Each of several clicks reports; the last one shows in the box, and the
@@ -928,15 +887,14 @@ void ColorDialogTest::swatchesSetTheMainWindowsColourAtOnceAndTheCloseBoxKeepsIt
     MainWindow window;
     ColorDialog *dialog = openDialog(window);
     QVERIFY(dialog);
-    for (const auto &row : grid) {
-        for (const Cell &cell : row) {
-            const QString code = QLatin1Char('#') + QLatin1String(cell.code);
-            QTest::mouseClick(swatch(*dialog, cell.index), Qt::LeftButton);
-            QCOMPARE(fragment(window), QStringLiteral(" COLOR=") + code);
-            QCOMPARE(chosenColor(*dialog)->fill(), QColor(code));
-            QVERIFY(dialog->isVisible());
-            QVERIFY(!window.isEnabled());
-        }
+    for (int index = 0; index < int(zorvik::palette.size()); ++index) {
+        const QString code =
+            QLatin1Char('#') + QString::fromStdString(zorvik::swatch_hex(zorvik::palette[std::size_t(index)].fill));
+        QTest::mouseClick(swatch(*dialog, index), Qt::LeftButton);
+        QCOMPARE(fragment(window), QStringLiteral(" COLOR=") + code);
+        QCOMPARE(chosenColor(*dialog)->fill(), QColor(code));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!window.isEnabled());
     }
 
     // The last of several clicks stands; the close box keeps it and leaves the
