@@ -17,6 +17,7 @@
 #include "windows/typed_combo_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -347,15 +348,17 @@ void MainWindow::reset()
     updatePreview();
 }
 
-// The icon is the window manager's to show, in the frame and the task bar:
-// it waits until the window has drawn itself once.
+// The icon is the window manager's to show, in the frames and the task bar:
+// it waits until the window has drawn itself once. It is the program's, so
+// that the dialogs and the preview, which are windows of their own, show it
+// too.
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     if (!iconGiven) {
         iconGiven = true;
         QMetaObject::invokeMethod(
-            this, [this] { setWindowIcon(programIcon()); }, Qt::QueuedConnection);
+            this, [] { QApplication::setWindowIcon(programIcon()); }, Qt::QueuedConnection);
     }
 }
 

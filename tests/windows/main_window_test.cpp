@@ -43,6 +43,7 @@ private Q_SLOTS:
     }
 
     void startsAtTheBottomLeftWithItsPlaceholders();
+    void everyWindowShowsTheProgramsIcon();
     void everyControlStandsAsTheTableSays_data();
     void everyControlStandsAsTheTableSays();
     void fontNamesAreShownOnceWithoutFoundries();
@@ -131,6 +132,24 @@ void MainWindowTest::startsAtTheBottomLeftWithItsPlaceholders()
     QVERIFY(!window.colorDialog());
     QVERIFY(!window.motionDialog());
     QCOMPARE(QApplication::focusWidget(), colorButton(window));
+}
+
+// The dialogs and the preview are windows of their own, not children of the
+// main window: the icon must reach their frames too.
+void MainWindowTest::everyWindowShowsTheProgramsIcon()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
+    window.chooseColor();
+    QTRY_VERIFY(window.colorDialog() && window.colorDialog()->isVisible());
+    window.togglePreview();
+    QTRY_VERIFY(window.previewWindow() && window.previewWindow()->isVisible());
+    for (QWidget *shown : std::initializer_list<QWidget *>{&window, window.colorDialog(), window.previewWindow()}) {
+        QVERIFY2(!shown->windowHandle()->icon().isNull(), qPrintable(shown->objectName()));
+        QCOMPARE(shown->windowIcon().cacheKey(), window.windowIcon().cacheKey());
+    }
 }
 
 void MainWindowTest::everyControlStandsAsTheTableSays_data()
