@@ -1699,8 +1699,11 @@ void BodyEditTest::accessibleTextHasQtsWordsAndAttributes()
         for (const Asked asked :
              {&QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAfterOffset}) {
             const Piece beside = ask(ours, asked, offset);
+            const Piece qts = ask(theirs, asked, offset);
             if (beside.start >= 0)
-                QVERIFY2(beside == ask(theirs, asked, offset), at + ": " + beside.text.toUtf8());
+                QVERIFY2(beside == qts, at + ": " + beside.text.toUtf8());
+            else
+                QVERIFY2(qts == word, at + ": none, where Qt's box gives " + qts.text.toUtf8());
         }
     }
 }
