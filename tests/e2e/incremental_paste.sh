@@ -41,11 +41,12 @@ want=$(printf '<FONT>\xef\xbb\xbfa\nb日😀\n\nc\nd\n</FONT>' | hex)
 assert_eq "$want" "$got" "the tag of a paste in pieces"
 
 # Keys typed while a slow paste comes land after it, in the order typed.
-own_clipboard "$E2E_TMP/slow-pieces.log" pieces 300 616263 646566
+own_clipboard "$E2E_TMP/slow-pieces.log" pieces 1000 616263 646566
 click_control "$MAIN" $BODY_EDIT
 xdotool key --clearmodifiers ctrl+a ctrl+v
 xdotool type --delay 10 XY
 xdotool key --clearmodifiers Left Z
+! grep -q '^piece 3$' "$E2E_TMP/slow-pieces.log" || fail "the slow paste ended before the keys were typed"
 wait_until 20 grep -q '^piece 3$' "$E2E_TMP/slow-pieces.log" || fail "the slow pieces were not all taken"
 make_tag_gives "<FONT>abcdefXZY</FONT>"
 
@@ -67,7 +68,7 @@ make_tag_gives "<FONT>kept</FONT>"
 
 # An owner that stops sending: the paste stops once it has sent nothing for
 # 5 s, and says so.
-own_clipboard "$E2E_TMP/stalled.log" pieces 8000 6162
+own_clipboard "$E2E_TMP/stalled.log" pieces 60000 6162
 click_control "$MAIN" $BODY_EDIT
 xdotool key --clearmodifiers End ctrl+v
 wait_until 20 note_shown '^応答がないため貼り付けを中止しました$' || fail "no note of the stalled paste"
