@@ -712,10 +712,18 @@ void BodyLayout::lineChanged(qsizetype line, qsizetype from, qsizetype removed, 
     if (const auto found = wraps.find(line); found != wraps.end()) {
         // Rows break by the text a little after them: cutAt keeps the rows
         // before the one the change falls in but lays out the last of them
-        // again, whose end the changed text decides.
-        const qsizetype keep = from;
-        cutAt(line, found->second, keep, from + removed, inserted - removed);
-        splitAfter(line, found->second, keep);
+        // again, whose end the changed text decides. For a change in a
+        // region's first row that is the last row of the region before,
+        // which the region then joins: a region once linked to the rows
+        // before it is not laid out from them again.
+        Wraps &lineWraps = found->second;
+        qsizetype keep = from;
+        const qsizetype j = lineWraps.keyedAt(keep);
+        if (const Region &region = lineWraps.at(j);
+            j > 0 && region.chosen && (region.starts.size() < 2 || keep - lineWraps.startAt(j) < region.starts[1]))
+            keep = lineWraps.startAt(j) - 1;
+        cutAt(line, lineWraps, keep, from + removed, inserted - removed);
+        splitAfter(line, lineWraps, keep);
     }
     recount(line);
 }

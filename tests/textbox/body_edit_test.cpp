@@ -577,20 +577,27 @@ void BodyEditTest::rowsAfterEditsAreTheRowsOfAFreshLayout()
 void BodyEditTest::anEditAtARowsStartMovesTheRowBeforeIt_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("offset"); // from the start of the line's third row
+    QTest::addColumn<int>("region"); // of the line
+    QTest::addColumn<int>("row");    // of that region
+    QTest::addColumn<int>("offset"); // from the start of that row
     QTest::addColumn<int>("removed");
     QTest::addColumn<QString>("inserted");
     // A full stop may not begin a row: the character before it goes down too.
     QTest::newRow("a full stop at a row's start")
-        << QStringLiteral("日本語のテキストを書いています").repeated(8) << 0 << 0 << QStringLiteral("。");
+        << QStringLiteral("日本語のテキストを書いています").repeated(8) << 0 << 2 << 0 << 0 << QStringLiteral("。");
     // Without the blank the last word of the row before joins the first.
     QTest::newRow("the blank before a row's first word erased")
-        << QStringLiteral("several words of plain text ").repeated(8) << -1 << 1 << QString();
+        << QStringLiteral("several words of plain text ").repeated(8) << 0 << 2 << -1 << 1 << QString();
+    // The row before is the last of the region before.
+    QTest::newRow("a region's first word shortened to a letter")
+        << QStringLiteral("plain words texts ").repeated(2400) << 1 << 0 << 1 << 4 << QString();
 }
 
 void BodyEditTest::anEditAtARowsStartMovesTheRowBeforeIt()
 {
     QFETCH(QString, text);
+    QFETCH(int, region);
+    QFETCH(int, row);
     QFETCH(int, offset);
     QFETCH(int, removed);
     QFETCH(QString, inserted);
@@ -601,7 +608,9 @@ void BodyEditTest::anEditAtARowsStartMovesTheRowBeforeIt()
     layout.textChanged(content.replace(0, 0, text), 0, 0, text.size());
     const QList<qsizetype> before = rowsOf(layout, 0);
     QVERIFY2(before.size() > 3, "the line must wrap into several rows");
-    const qsizetype from = before[0] + before[1] + offset;
+    const BodyLayout::Row edited{0, region, row};
+    const qsizetype from = layout.span(edited).start + offset;
+    const qsizetype rowsBefore = layout.indexOf(edited);
     layout.textChanged(content.replace(from, from + removed, inserted), from, removed, inserted.size());
     layOutAhead(layout, content);
 
@@ -609,7 +618,7 @@ void BodyEditTest::anEditAtARowsStartMovesTheRowBeforeIt()
     fresh.setFont(bodyFont(), nullptr);
     fresh.setWidth(90);
     const QList<qsizetype> after = rowsOf(fresh, 0);
-    QVERIFY2(after.mid(0, 2) != before.mid(0, 2), "the edit must move a row before it");
+    QVERIFY2(after.mid(0, rowsBefore) != before.mid(0, rowsBefore), "the edit must move a row before it");
     QCOMPARE(rowsOf(layout, 0), after);
 }
 
