@@ -266,11 +266,11 @@ BodyLayout::Row BodyControl::cursorRow() const
     const qsizetype cursor = editing.cursor();
     if (!rows.preeditText().isEmpty()) {
         const qsizetype line = editing.text().lineOf(cursor);
-        return rows.rowOfDisplay(line, cursor - editing.text().lineStart(line) + composingAt, false);
+        return rows.rowOfDisplay(line, cursor - editing.text().lineStart(line) + composingAt);
     }
     // As in Qt's box, a position where a line wraps stands at the start of
     // the lower row, wherever the click or the key that put it there was.
-    return rows.rowOf(cursor, false);
+    return rows.rowOf(cursor);
 }
 
 void BodyControl::verticalMove(qsizetype rowsToGo, bool keepAnchor)
@@ -601,7 +601,7 @@ void BodyControl::extendByWords(qsizetype position, int x)
     const std::optional<qsizetype> end = start ? editing.endOfWord(*start) : std::nullopt;
     if (!end)
         return;
-    if (rows.rowOf(*end, false) != rows.rowOf(*start, false))
+    if (rows.rowOf(*end) != rows.rowOf(*start))
         return;
     const qreal startX = view.caretX(*start);
     const qreal endX = view.caretX(*end);

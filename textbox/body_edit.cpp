@@ -208,7 +208,7 @@ void BodyEdit::replaced(const BodyModel::Replacement &change)
         topAt += change.insertedLength - change.removedLength;
     else if (topAt > change.from)
         topAt = change.from;
-    top = layout.rowOf(topAt, false);
+    top = layout.rowOf(topAt);
     if (QAccessible::isActive())
         notifyAccessibility(change.from, removedForAccessibility, text().mid(change.from, change.insertedLength),
                             change.hadSelection);
@@ -359,7 +359,7 @@ void BodyEdit::keepingTop(Relayout relayout)
 {
     const qsizetype at = topPosition();
     relayout();
-    top = layout.rowOf(at, false);
+    top = layout.rowOf(at);
 }
 
 // The composition changes the rows of its line only: the top row stays where
@@ -445,7 +445,7 @@ void BodyEdit::layOutAhead()
             break;
     }
     if (done == BodyLayout::Ahead::Moved)
-        top = layout.rowOf(topAt, false);
+        top = layout.rowOf(topAt);
     if (done == BodyLayout::Ahead::Done)
         layoutAheadTimer.stop();
     if ((done == BodyLayout::Ahead::Done || (layout.isSettled(top) && layout.isSettled(bottom)))
@@ -473,7 +473,7 @@ void BodyEdit::showCursorRow()
 
 void BodyEdit::ensureVisible(qsizetype position)
 {
-    const BodyLayout::Row row = layout.rowOf(std::clamp<qsizetype>(position, 0, editing.size()), false);
+    const BodyLayout::Row row = layout.rowOf(std::clamp<qsizetype>(position, 0, editing.size()));
     if (before(row, top)) {
         top = row;
     } else if (layout.indexOf(row) - layout.indexOf(top) >= visibleRows()) {
@@ -541,7 +541,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
         hasFocus() && cursorShown && isEnabled() && (layout.preeditText().isEmpty() || control.preeditCursorVisible());
     const BodyLayout::Row caret = cursorRow();
     const bool dropping = dropCaret >= 0;
-    const BodyLayout::Row dropRow = dropping ? layout.rowOf(dropCaret, false) : BodyLayout::Row{};
+    const BodyLayout::Row dropRow = dropping ? layout.rowOf(dropCaret) : BodyLayout::Row{};
     const qsizetype preeditLine = layout.preeditText().isEmpty() ? -1 : content.lineOf(cursor);
     const qsizetype preeditAt = preeditLine < 0 ? 0 : cursor - content.lineStart(preeditLine);
 
@@ -613,7 +613,7 @@ QRect BodyEdit::cell(qsizetype position, bool caret) const
     qsizetype at = layout.toDisplay(line, position - content.lineStart(line));
     if (position == cursor && !layout.preeditText().isEmpty())
         at += control.preeditCursor();
-    const BodyLayout::Row row = layout.rowOfDisplay(line, at, false);
+    const BodyLayout::Row row = layout.rowOfDisplay(line, at);
     const BodyLayout::Span extent = layout.span(row);
     const auto rowLayout = layout.rowLayout(row);
     const QTextLine text = rowLayout->lineAt(0);
@@ -632,7 +632,7 @@ QRect BodyEdit::caretRect(qsizetype position) const { return cell(position, true
 std::pair<qsizetype, qsizetype> BodyEdit::rowBounds(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, editing.size());
-    const BodyLayout::Row row = layout.rowOf(position, false);
+    const BodyLayout::Row row = layout.rowOf(position);
     const BodyLayout::Span extent = layout.span(row);
     const qsizetype lineStart = text().lineStart(row.line);
     const qsizetype end = layout.isLastOfLine(row) ? text().lineEndWithBreak(row.line)
@@ -685,10 +685,7 @@ qsizetype BodyEdit::positionAt(QPoint point)
     return layout.positionInRow(*row, point.x() - documentMargin);
 }
 
-qreal BodyEdit::caretX(qsizetype position)
-{
-    return documentMargin + layout.xInRow(layout.rowOf(position, false), position);
-}
+qreal BodyEdit::caretX(qsizetype position) { return documentMargin + layout.xInRow(layout.rowOf(position), position); }
 
 // --- events, forwarded to the control ------------------------------------
 

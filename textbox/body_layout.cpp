@@ -825,28 +825,22 @@ BodyLayout::Row BodyLayout::rowAtIndex(qint64 index)
     return lastOf(line);
 }
 
-BodyLayout::Row BodyLayout::rowOf(qsizetype position, bool upstream)
+BodyLayout::Row BodyLayout::rowOf(qsizetype position)
 {
     const qsizetype line = text.lineOf(position);
-    return rowOfDisplay(line, toDisplay(line, position - text.lineStart(line)), upstream);
+    return rowOfDisplay(line, toDisplay(line, position - text.lineStart(line)));
 }
 
-BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset, bool upstream)
+BodyLayout::Row BodyLayout::rowOfDisplay(qsizetype line, qsizetype offset)
 {
     offset = std::clamp<qsizetype>(offset, 0, displayLength(line));
     const qsizetype k = regionOf(line, offset);
     const qsizetype base = startOf(line, k);
-    if (upstream && k > 0 && offset == base) {
-        completeRegion(line, k - 1);
-        return {line, k - 1, qsizetype(wrapsOf(line).at(k - 1).starts.size()) - 1};
-    }
     const qsizetype relative = offset - base;
     Region &region = wrapsOf(line).at(k);
     while (!region.complete && region.starts.back() <= relative)
         extend(line, k);
     qsizetype row = std::upper_bound(region.starts.begin(), region.starts.end(), relative) - region.starts.begin() - 1;
-    if (upstream && row > 0 && region.starts[std::size_t(row)] == relative)
-        --row;
     return {line, k, row};
 }
 

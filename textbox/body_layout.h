@@ -72,8 +72,8 @@ public:
     qint64 rowCount() const { return totalRows; }
     qint64 indexOf(const Row &row);
     Row rowAtIndex(qint64 index);
-    Row rowOf(qsizetype position, bool upstream);
-    Row rowOfDisplay(qsizetype line, qsizetype offset, bool upstream);
+    Row rowOf(qsizetype position);
+    Row rowOfDisplay(qsizetype line, qsizetype offset);
     // The last row that can stand at the top with `rows` rows shown.
     Row lastTop(int rows);
     Span span(const Row &row);

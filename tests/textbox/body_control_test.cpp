@@ -61,7 +61,7 @@ public:
         const std::optional<BodyLayout::Row> row = rowAt(point.y());
         return row ? rows->characterInRow(*row, point.x(), onIt) : positionAt(point);
     }
-    qreal caretX(qsizetype position) override { return rows->xInRow(rows->rowOf(position, false), position); }
+    qreal caretX(qsizetype position) override { return rows->xInRow(rows->rowOf(position), position); }
     QPoint selectionDraggedTo(QPoint point) override
     {
         selectionDrags << point;
@@ -109,7 +109,7 @@ public:
 private:
     QPoint pointAt(qsizetype position, qreal across)
     {
-        const BodyLayout::Row row = rows->rowOf(position, false);
+        const BodyLayout::Row row = rows->rowOf(position);
         const qreal left = rows->xInRow(row, position);
         const qreal x = left + across * (rows->xInRow(row, position + 1) - left);
         return QPointF(x, (qreal(rows->indexOf(row)) + 0.5) * rows->rowHeight()).toPoint();
