@@ -157,11 +157,7 @@ public:
 
     // QAccessibleEditableTextInterface
     void deleteText(int start, int end) override { replaceText(start, end, {}); }
-    void insertText(int offset, const QString &text) override
-    {
-        const auto [from, to] = range(offset, offset);
-        box()->replaceKeepingCursor(from, to, text);
-    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     // As in Qt's boxes, the user's cursor and selection stay where they
     // were, shifted by the edit, and the range is taken as a copy of the
     // user's cursor takes it: either way round, an end outside the text
