@@ -126,7 +126,8 @@ public:
     // Back by one code point, as a backspace erases.
     qsizetype previousCodePoint(qsizetype position) const;
     // The segment that holds the character at `position`; at the end of a
-    // line, its break (empty at the end of the text).
+    // line, its break (empty at the end of the text). A word is wordAt's,
+    // the one a double click there takes, which may end before `position`.
     Range segmentAt(qsizetype position, Segment segment) const;
     // Qt's word units, which its cursor, its double click and its
     // accessible text use: a run of separators, or of anything but blanks
