@@ -548,6 +548,9 @@ void BodyEdit::paintEvent(QPaintEvent *event)
     const QPoint origin(documentMargin, topMargin());
     const int bottom = event->rect().bottom();
     const int rows = paintedRows();
+    // What a part of the view drew is not known to match the rest.
+    const bool whole = event->rect().contains(viewport()->rect());
+    std::vector<ShownRow> shown;
     BodyLayout::Row row = top;
     for (int index = 0; index < rows; ++index) {
         const qreal y = origin.y() + index * layout.rowHeight();
@@ -555,6 +558,8 @@ void BodyEdit::paintEvent(QPaintEvent *event)
             break;
         const qsizetype lineStart = content.lineStart(row.line);
         const BodyLayout::Span extent = layout.span(row);
+        if (whole)
+            shown.push_back({row.line, extent.start, extent.end});
         QList<QTextLayout::FormatRange> formats;
         if (row.line == preeditLine) {
             for (const QTextLayout::FormatRange &format : control.preeditFormats()) {
@@ -599,8 +604,7 @@ void BodyEdit::paintEvent(QPaintEvent *event)
         row = next;
     }
     layout.keepOnly(top.line, row.line);
-    // What a part of the view drew is not known to match the rest.
-    drawnRows = event->rect().contains(viewport()->rect()) ? shownRows() : std::vector<ShownRow>{};
+    drawnRows = std::move(shown);
 }
 
 // The character's cell, or the caret's line before it when `caret`.
