@@ -27,6 +27,9 @@ namespace {
 
 using EditKind = BodyModel::EditKind;
 
+// A selection at least this long is not handed to the input method.
+constexpr qsizetype inputMethodSelectionLimit = qsizetype(1) << 20;
+
 } // namespace
 
 BodyControl::BodyControl(View &view) : view(view), editing(this), rows(editing.text()) {}

@@ -53,9 +53,6 @@ private:
 class BodyControl final : public QObject, private BodyModel::Listener {
     Q_OBJECT
 public:
-    // A selection at least this long is not handed to the input method.
-    static constexpr qsizetype inputMethodSelectionLimit = qsizetype(1) << 20;
-
     // The widget that shows the control, as the control sees it. Points are
     // those of the events the control is given.
     class View {
