@@ -307,7 +307,8 @@ void BodyEdit::offerSelection(QMimeData *offer)
 
 void BodyEdit::pasteBegun()
 {
-    // The caret holds still meanwhile: the box draws nothing until the text is in.
+    // No blinking while the text is read: the caret keeps the state the
+    // last blink left, hidden maybe; a scroll or an expose still repaints.
     blinkTimer.stop();
 }
 
