@@ -255,12 +255,12 @@ char16_t *utf8_reader::read(std::string_view piece, char16_t *out)
         // Two and three bytes, all of Japanese text but its ASCII, straight.
         const Lead lead = leads[b];
         if (end - p >= 3 && lead.length == 3 && p[1] >= lead.low && p[1] <= lead.high && (p[2] & 0xC0) == 0x80) {
-            *out++ = char16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            out = write_sequence(p, 3, out);
             p += 3;
             continue;
         }
         if (end - p >= 2 && lead.length == 2 && (p[1] & 0xC0) == 0x80) {
-            *out++ = char16_t((b & 0x1F) << 6 | (p[1] & 0x3F));
+            out = write_sequence(p, 2, out);
             p += 2;
             continue;
         }
