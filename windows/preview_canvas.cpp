@@ -233,7 +233,10 @@ QRect PreviewCanvas::marqueeBox(int index) const
 void PreviewCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layOutPage();
+    // The lines depend on the width alone: a page given more height below
+    // them keeps them.
+    if (event->size().width() != event->oldSize().width())
+        layOutPage();
 }
 
 void PreviewCanvas::showEvent(QShowEvent *event)
