@@ -68,14 +68,13 @@ QFont PreviewCanvas::fontFor(const TextStyle &style) const
 
 void PreviewCanvas::setPage(PreviewPage next)
 {
-    const auto blinking = [](const PreviewPage &p) {
-        return std::any_of(p.runs.begin(), p.runs.end(), [](const TextRun &run) { return run.style.blink; });
-    };
-    if (next.marquees != page.marquees || blinking(next) != blinking(page))
-        motionStart = clock->now();
+    const bool blinked = blinks();
+    const bool marqueesChanged = next.marquees != page.marquees;
     page = std::move(next);
     heightFor.reset();
     layOutPage();
+    if (marqueesChanged || blinks() != blinked)
+        motionStart = clock->now();
     updateGeometry();
     clock->setRunning(moving() && isVisible());
 }
