@@ -445,8 +445,9 @@ void MainWindow::togglePreview()
 
 void MainWindow::placePreview()
 {
+    // Its frame rule, given when it was shown, still holds.
     if (ownedPreview && ownedPreview->isVisible())
-        applyWithFrame(ownedPreview.get(), this, [this] { movePreview(); });
+        movePreview();
 }
 
 void MainWindow::movePreview()

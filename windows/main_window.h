@@ -87,8 +87,8 @@ private:
     // The tag as make_tag would give it now, to the preview where it shows.
     void updatePreview();
     // The preview beside this window, clear of it and of a shown dialog, on
-    // this window's screen; again whenever either moves or a dialog shows or
-    // hides.
+    // this window's screen; again whenever this window moves, a dialog shows
+    // or hides, or a shown dialog is placed once its frame is known.
     void placePreview();
     void movePreview();
     void previewClosedByKey();
