@@ -193,8 +193,10 @@ void MainWindow::openDialog(QWidget *dialog)
     applyWithFrame(dialog, this, [this, dialog, self] {
         const WindowPlace where = dialog_place(self.left, self.top, outerGeometry(dialog).height);
         moveOuter(dialog, where.left, where.top);
-        // Where the dialog stands is known only once it is framed.
-        placePreview();
+        // Where the dialog stands is known only once it is framed; before it
+        // shows, the preview is placed after it.
+        if (dialog->isVisible())
+            placePreview();
     });
     // The dialogs are top-level windows of their own, so that disabling this
     // window leaves them usable; the window manager still keeps them with it.
