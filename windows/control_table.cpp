@@ -74,25 +74,31 @@ int visibleCaptionWidth(const QLabel *label, int clientWidthPx)
     return right - own.left();
 }
 
+// Condenses the control's font horizontally, to 60 per cent of its width at
+// most, until what `needed` measures in it fits `width`.
+template <typename Needed>
+void condenseToFit(QWidget *control, int width, Needed needed)
+{
+    constexpr int narrowest = 60; // percent of the normal width
+    QFont font = control->font();
+    int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+    while (needed(font) > width && stretch > narrowest)
+        font.setStretch(--stretch);
+    if (font != control->font())
+        control->setFont(font);
+}
+
 } // namespace
 
 void fitLabelCaptions(QWidget *window, int clientWidthPx)
 {
-    constexpr int narrowest = 60; // percent of the normal width
     for (QLabel *label : window->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
-        const int width = visibleCaptionWidth(label, clientWidthPx);
-        QFont font = label->font();
-        int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
         // The ink may reach past the advance; a pixel of air keeps it off the edge.
-        const auto needed = [&label](const QFont &font) {
+        condenseToFit(label, visibleCaptionWidth(label, clientWidthPx), [label](const QFont &font) {
             const QFontMetrics metrics(font);
             return std::max(metrics.horizontalAdvance(label->text()),
                             metrics.tightBoundingRect(label->text()).right() + 2);
-        };
-        while (needed(font) > width && stretch > narrowest)
-            font.setStretch(--stretch);
-        if (font != label->font())
-            label->setFont(font);
+        });
     }
 }
 
@@ -116,22 +122,14 @@ int editTextWidth(const QLineEdit *edit)
 
 void fitEditText(QLineEdit *edit, const QStringList &texts)
 {
-    constexpr int narrowest = 60; // percent of the normal width
     // The cursor after the text, and a pixel of air for the ink.
-    const int room = editTextWidth(edit) - 2;
-    QFont font = edit->font();
-    int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
-    const auto needed = [&texts](const QFont &font) {
+    condenseToFit(edit, editTextWidth(edit) - 2, [&texts](const QFont &font) {
         const QFontMetrics metrics(font);
         int widest = 0;
         for (const QString &text : texts)
             widest = std::max(widest, metrics.horizontalAdvance(text));
         return widest;
-    };
-    while (needed(font) > room && stretch > narrowest)
-        font.setStretch(--stretch);
-    if (font != edit->font())
-        edit->setFont(font);
+    });
 }
 
 QLabel *topLabel(QWidget *parent)
