@@ -165,8 +165,10 @@ public:
         return start > end ? QString() : edit()->text().mid(start, end - start);
     }
     int characterCount() const override { return int(edit()->text().size()); }
-    // A code is short enough never to scroll: its characters stand from the
-    // start of the text area.
+    // Placed as the text stands unscrolled, from the start of the text area,
+    // where it stays while it fits (every colour code fits the dialog's
+    // field); a longer text the user typed scrolls with the cursor, and its
+    // characters then stand left of these places.
     QRect characterRect(int offset) const override
     {
         const QString shown = edit()->text();

@@ -1,6 +1,7 @@
 // The preview's HTML text: read-only, selectable and copied exactly, its
-// lines broken only where a browser would break them, never inside a tag's
-// name.
+// lines broken where a browser would break them, so not inside a tag's name;
+// only a run with no such break that is wider than the pane is broken
+// anywhere, where it meets the edge.
 #pragma once
 
 #include <QPlainTextEdit>
