@@ -1,5 +1,7 @@
 #include "windows/accessibility.h"
 
+#include "windows/control_table.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessibleValueInterface>
@@ -201,9 +203,6 @@ public:
     }
 
 private:
-    // Between the frame and the text, as Qt's line edit keeps it.
-    static constexpr int lineEditTextMargin = 2;
-
     QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
 };
 

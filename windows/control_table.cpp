@@ -114,8 +114,7 @@ int editTextWidth(const QLineEdit *edit)
     option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     option.state |= QStyle::State_Sunken;
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    constexpr int qtMargin = 2;
-    return contents.marginsRemoved(edit->textMargins()).width() - 2 * qtMargin;
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * lineEditTextMargin;
 }
 
 } // namespace

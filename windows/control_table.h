@@ -34,6 +34,10 @@ void layOut(std::initializer_list<ControlRow> rows);
 // its width at most.
 void fitLabelCaptions(QWidget *window, int clientWidthPx);
 
+// Between a line edit's text area and its text, on either side: Qt's own,
+// which it does not publish.
+inline constexpr int lineEditTextMargin = 2;
+
 // A line edit that is to show each of `texts` whole, the cursor after it:
 // where one is wider than the edit's text area, its font is condensed
 // horizontally until all fit, to 60 per cent of its width at most.
