@@ -44,11 +44,21 @@ void ComponentSlider::paintEvent(QPaintEvent *event)
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
-    painter.setPen(QPen(edgeColor(palette()), 1));
+    // The contrasts are weighed once for each palette, not at every paint.
+    if (!edge.isValid())
+        edge = edgeColor(palette());
+    painter.setPen(QPen(edge, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(handle.adjusted(0, 0, -1, -1));
     if (hasFocus())
         drawFocusRing(painter, rect());
+}
+
+void ComponentSlider::changeEvent(QEvent *event)
+{
+    QScrollBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        edge = QColor();
 }
 
 } // namespace zorvik::ui

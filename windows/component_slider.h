@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QScrollBar>
 
 namespace zorvik::ui {
@@ -17,6 +18,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QColor edge; // invalid until painted in the palette it has
 };
 
 } // namespace zorvik::ui
