@@ -177,6 +177,41 @@ void prepareToolWindow(QWidget *window) { setToolWindowProperties(window); }
 
 namespace {
 
+// Lets a window take input again once it is on the screen.
+class FocusAfterExpose : public QObject {
+    Q_OBJECT
+public:
+    explicit FocusAfterExpose(QWindow *handle) : QObject(handle), handle(handle) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+            handle->removeEventFilter(this);
+            handle->setFlags(handle->flags() & ~Qt::WindowDoesNotAcceptFocus);
+        }
+        return false;
+    }
+
+private:
+    QWindow *handle;
+};
+
+} // namespace
+
+void takeNoFocusUntilExposed(QWidget *window)
+{
+    window->winId();
+    QWindow *handle = window->windowHandle();
+    handle->setFlags(handle->flags() | Qt::WindowDoesNotAcceptFocus);
+    auto *watcher = handle->findChild<FocusAfterExpose *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!watcher)
+        watcher = new FocusAfterExpose(handle);
+    handle->installEventFilter(watcher);
+}
+
+namespace {
+
 const QScreen *screenOf(const QWidget *window)
 {
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -42,6 +42,13 @@ void applyWithFrame(QWidget *window, const QObject *owner, std::function<void()>
 // name). Only X11 has the properties for it.
 void prepareToolWindow(QWidget *window);
 
+// For a window about to be shown that is to open without the focus: Qt asks
+// the window manager not to focus it (a user time of 0), which openbox and
+// xfwm4 heed; icewm focuses a window mapped over its focused owner all the
+// same unless the window takes no input at all. So it takes none until it is
+// on the screen; after that a click focuses it as any window.
+void takeNoFocusUntilExposed(QWidget *window);
+
 int screenHeight(const QWidget *window); // twips
 // The part of the window's screen that panels leave free, in twips.
 OuterGeometry screenArea(const QWidget *window);

@@ -2,6 +2,7 @@
 
 #include "core/preview.h"
 #include "desktop/fonts.h"
+#include "desktop/window_geometry.h"
 #include "windows/accessibility.h"
 #include "windows/animation_clock.h"
 #include "windows/html_pane.h"
@@ -11,7 +12,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace zorvik::ui {
 namespace {
@@ -111,29 +111,11 @@ void PreviewWindow::showTag(const TagFrame &frame, QStringView bodyStart, qsizet
 
 QString PreviewWindow::htmlText() const { return html->html(); }
 
-// Qt asks the window manager not to focus it (a user time of 0), which
-// openbox and xfwm4 heed; icewm focuses a window mapped over its focused
-// owner all the same unless the window takes no input at all. So it takes
-// none until it is on the screen.
 void PreviewWindow::setVisible(bool visible)
 {
-    if (visible && isHidden()) {
-        winId();
-        QWindow *handle = windowHandle();
-        handle->setFlags(handle->flags() | Qt::WindowDoesNotAcceptFocus);
-        handle->installEventFilter(this);
-    }
+    if (visible && isHidden())
+        takeNoFocusUntilExposed(this);
     QWidget::setVisible(visible);
-}
-
-bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *handle = qobject_cast<QWindow *>(watched);
-    if (handle && handle == windowHandle() && event->type() == QEvent::Expose && handle->isExposed()) {
-        handle->removeEventFilter(this);
-        handle->setFlags(handle->flags() & ~Qt::WindowDoesNotAcceptFocus);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWindow::showEvent(QShowEvent *event)
