@@ -7,13 +7,14 @@
 // It prints "piece N" as it puts up the Nth piece of a transfer, and "gone
 // after BYTES" when a requestor's window goes in the middle of one; it ends
 // when it loses the clipboard, or after two minutes.
+#include "x_selection.h"
+
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-xcb_atom_t intern(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using namespace zorvik::e2e;
 
 std::string fromHex(const char *hex)
 {
@@ -105,23 +99,23 @@ int main(int argc, char *argv[])
 
     const auto end = Clock::now() + std::chrono::minutes(2);
     while (Clock::now() < end) {
+        // Asleep until the next piece is due, unless an event comes first.
         int wait = 100;
         for (Transfer &transfer : transfers) {
             if (!transfer.asked)
                 continue;
-            if (Clock::now() >= transfer.due)
+            const auto now = Clock::now();
+            if (now >= transfer.due)
                 putUp(transfer);
             else
-                wait = 1;
+                wait = std::min(wait, int(std::chrono::ceil<std::chrono::milliseconds>(transfer.due - now).count()));
         }
-        xcb_generic_event_t *event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection))
-                return 1;
-            pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-            ::poll(&entry, 1, wait);
+        bool gone = false;
+        xcb_generic_event_t *event = nextEvent(connection, wait, gone);
+        if (gone)
+            return 1;
+        if (!event)
             continue;
-        }
         const int type = event->response_type & 0x7f;
         if (type == XCB_DESTROY_NOTIFY) {
             // The requestor's window went: it left the transfer.
@@ -139,17 +133,9 @@ int main(int argc, char *argv[])
             break;
         } else if (type == XCB_SELECTION_REQUEST) {
             const auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
-            xcb_selection_notify_event_t notify = {};
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request->time;
-            notify.requestor = request->requestor;
-            notify.selection = request->selection;
-            notify.target = request->target;
-            notify.property = request->property ? request->property : request->target;
+            xcb_selection_notify_event_t notify = notifyFor(*request);
             if (request->target == targets) {
-                const xcb_atom_t offered[] = {targets, utf8};
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property,
-                                    XCB_ATOM_ATOM, 32, 2, offered);
+                offerTargets(connection, notify, targets, utf8);
             } else if (request->target == utf8) {
                 // The least it will send: all of it, or one piece of the endless.
                 const uint32_t hint = uint32_t(endless ? endlessPiece.size() : total);
@@ -165,10 +151,7 @@ int main(int argc, char *argv[])
             } else {
                 notify.property = XCB_ATOM_NONE;
             }
-            char bytes[32] = {};
-            std::memcpy(bytes, &notify, sizeof notify);
-            xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
-            xcb_flush(connection);
+            sendEvent(connection, request->requestor, &notify, sizeof notify);
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto *change = reinterpret_cast<xcb_property_notify_event_t *>(event);
             for (auto it = transfers.begin(); it != transfers.end(); ++it) {

@@ -22,6 +22,8 @@
 //     came, or "refused";
 //   watch SECONDS: prints each new owner of the selection, one a line, for
 //     SECONDS.
+#include "x_selection.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -31,21 +33,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-xcb_atom_t intern(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using namespace zorvik::e2e;
 
 xcb_window_t makeWindow(xcb_connection_t *connection)
 {
@@ -72,28 +66,6 @@ xcb_timestamp_t serverTime(xcb_connection_t *connection, xcb_window_t window)
             break;
     }
     return time;
-}
-
-// The next event, or null after `ms` without one; `gone` once the connection
-// has failed.
-xcb_generic_event_t *nextEvent(xcb_connection_t *connection, int ms, bool &gone)
-{
-    if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
-        return event;
-    gone = xcb_connection_has_error(connection);
-    if (!gone) {
-        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-        ::poll(&entry, 1, ms);
-    }
-    return xcb_poll_for_event(connection);
-}
-
-void sendEvent(xcb_connection_t *connection, xcb_window_t to, const void *event, std::size_t size)
-{
-    char bytes[32] = {};
-    std::memcpy(bytes, event, size);
-    xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, bytes);
-    xcb_flush(connection);
 }
 
 void forgeClear(xcb_connection_t *connection, xcb_atom_t selection, xcb_window_t owner)
@@ -155,17 +127,9 @@ int serve(xcb_connection_t *connection, const std::string &text, bool stall)
         }
         if (type == XCB_SELECTION_REQUEST) {
             const auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
-            xcb_selection_notify_event_t notify = {};
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request->time;
-            notify.requestor = request->requestor;
-            notify.selection = request->selection;
-            notify.target = request->target;
-            notify.property = request->property ? request->property : request->target;
+            xcb_selection_notify_event_t notify = notifyFor(*request);
             if (request->target == targets) {
-                const xcb_atom_t offered[] = {targets, utf8};
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, notify.property,
-                                    XCB_ATOM_ATOM, 32, 2, offered);
+                offerTargets(connection, notify, targets, utf8);
             } else if (request->target == utf8 && stall) {
                 // A size a paste takes: it is the wait that must end it.
                 const uint32_t hint = 1024;
