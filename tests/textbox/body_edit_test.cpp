@@ -19,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -1419,18 +1418,8 @@ protected:
     {
         if (watched == widget && event->type() == QEvent::Paint) {
             ++count;
-            if (auto *bar = qobject_cast<QScrollBar *>(widget)) {
-                QStyleOptionSlider option;
-                option.initFrom(bar);
-                option.orientation = bar->orientation();
-                option.minimum = bar->minimum();
-                option.maximum = bar->maximum();
-                option.sliderPosition = bar->sliderPosition();
-                option.sliderValue = bar->value();
-                option.pageStep = bar->pageStep();
-                option.singleStep = bar->singleStep();
-                sliders << bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-            }
+            if (auto *bar = qobject_cast<QScrollBar *>(widget))
+                sliders << test::scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
         }
         return false;
     }

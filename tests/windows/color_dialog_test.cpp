@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <array>
@@ -80,6 +79,7 @@ private Q_SLOTS:
 namespace {
 
 using test::colorButton;
+using test::scrollBarPart;
 
 // The dialog's controls, by object name.
 template <class T>
@@ -308,22 +308,6 @@ QString takeMixedColor(MainWindow &window)
 {
     useMixedButton(*window.colorDialog())->click();
     return fragment(window);
-}
-
-QRect partOf(QScrollBar *slider, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.subControls = QStyle::SC_All;
-    option.orientation = slider->orientation();
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    return slider->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, slider);
 }
 
 // What a screen reader says of each swatch, before its code.
@@ -780,13 +764,13 @@ void ColorDialogTest::slidersStepByOneOnArrowsAndTenInTheTrough()
             components[index] = value;
             QCOMPARE(mixedCode(dialog), QString::fromStdString(mix_hex(components[0], components[1], components[2])));
         };
-        QTest::mouseClick(slider, Qt::LeftButton, {}, partOf(slider, QStyle::SC_ScrollBarAddLine).center());
+        QTest::mouseClick(slider, Qt::LeftButton, {}, scrollBarPart(slider, QStyle::SC_ScrollBarAddLine).center());
         expect(101);
-        QTest::mouseClick(slider, Qt::LeftButton, {}, partOf(slider, QStyle::SC_ScrollBarSubLine).center());
+        QTest::mouseClick(slider, Qt::LeftButton, {}, scrollBarPart(slider, QStyle::SC_ScrollBarSubLine).center());
         expect(100);
-        QTest::mouseClick(slider, Qt::LeftButton, {}, partOf(slider, QStyle::SC_ScrollBarAddPage).center());
+        QTest::mouseClick(slider, Qt::LeftButton, {}, scrollBarPart(slider, QStyle::SC_ScrollBarAddPage).center());
         expect(110);
-        QTest::mouseClick(slider, Qt::LeftButton, {}, partOf(slider, QStyle::SC_ScrollBarSubPage).center());
+        QTest::mouseClick(slider, Qt::LeftButton, {}, scrollBarPart(slider, QStyle::SC_ScrollBarSubPage).center());
         expect(100);
         slider->setValue(255);
     }
@@ -841,7 +825,7 @@ void ColorDialogTest::noChangeEventWhileTheThumbIsDragged()
         QCOMPARE(mixedCode(dialog), QStringLiteral("FF64FF"));
         QSignalSpy changes(slider, &QScrollBar::valueChanged);
 
-        const QPoint grip = partOf(slider, QStyle::SC_ScrollBarSlider).center();
+        const QPoint grip = scrollBarPart(slider, QStyle::SC_ScrollBarSlider).center();
         QTest::mousePress(slider, Qt::LeftButton, {}, grip);
         QTest::mouseMove(slider, grip + QPoint(10, 0));
         QTest::mouseMove(slider, grip + QPoint(20, 0));

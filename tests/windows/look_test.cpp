@@ -33,7 +33,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
-#include <QStyleOptionSlider>
 #include <QtMath>
 
 #include <functional>
@@ -841,18 +840,7 @@ void LookTest::ownColoursStandOutInLightAndDarkPalettes()
 
     auto *slider = test::child<QScrollBar>(&dialog, "redSlider");
     slider->setValue(128);
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = option.sliderValue = slider->value();
-    option.pageStep = slider->pageStep();
-    option.singleStep = slider->singleStep();
-    const auto part = [&](QStyle::SubControl sub) {
-        return slider->style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, slider);
-    };
-    const QRect handle = part(QStyle::SC_ScrollBarSlider);
+    const QRect handle = test::scrollBarPart(slider, QStyle::SC_ScrollBarSlider);
     const QImage bar = slider->grab().toImage();
     // A point of the program's pixels, in the screen's: the edge is drawn
     // from the start of the handle's first and last pixel.
@@ -860,7 +848,7 @@ void LookTest::ownColoursStandOutInLightAndDarkPalettes()
         return bar.pixelColor(qFloor(x * slider->devicePixelRatio()), qFloor(y * slider->devicePixelRatio()));
     };
     const qreal middle = handle.center().y() + 0.5;
-    const QColor track = at(part(QStyle::SC_ScrollBarSubPage).center().x() + 0.5, middle);
+    const QColor track = at(test::scrollBarPart(slider, QStyle::SC_ScrollBarSubPage).center().x() + 0.5, middle);
     const QColor fill = at(handle.center().x() + 0.5, middle);
     for (const int x : {handle.left(), handle.right()}) {
         const QColor c = at(x + 0.3, middle);
