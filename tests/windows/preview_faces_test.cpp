@@ -2,7 +2,6 @@
 // under a fontconfig configuration of the test's own (preview_faces.conf):
 // the IPA gothic faces and two rules, so that it holds on any machine.
 #include "core/tag.h"
-#include "windows/animation_clock.h"
 #include "windows/preview_canvas.h"
 #include "windows/preview_window.h"
 
@@ -13,12 +12,6 @@
 
 namespace zorvik::ui {
 namespace {
-
-class StillClock : public AnimationClock {
-public:
-    qint64 now() const override { return 0; }
-    void setRunning(bool) override {}
-};
 
 // The preview of `face` (the placeholder: none), as drawn. The text tells a
 // fixed-width face from a proportional one.
@@ -65,7 +58,7 @@ void PreviewFacesTest::theFaceDrawnIsTheOneABrowserFinds()
 {
     QFETCH(QByteArray, face);
     QFETCH(bool, gothic);
-    StillClock clock;
+    test::TestClock clock;
     PreviewWindow window(&clock);
     window.resize(420, 300);
     window.show();

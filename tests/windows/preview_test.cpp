@@ -8,7 +8,6 @@
 #include "core/preview.h"
 #include "core/tag.h"
 #include "textbox/body_edit.h"
-#include "windows/animation_clock.h"
 #include "windows/main_window.h"
 #include "windows/preview_canvas.h"
 #include "windows/preview_window.h"
@@ -38,18 +37,7 @@
 namespace zorvik::ui {
 namespace {
 
-class TestClock : public AnimationClock {
-public:
-    qint64 now() const override { return time; }
-    void setRunning(bool on) override { running = on; }
-    void advance(qint64 ms)
-    {
-        time += ms;
-        Q_EMIT ticked();
-    }
-    qint64 time = 1000;
-    bool running = false;
-};
+using test::TestClock;
 
 TagInputs plainInputs(const char *body)
 {

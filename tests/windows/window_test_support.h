@@ -6,6 +6,7 @@
 #include "desktop/program_look.h"
 #include "textbox/body_edit.h"
 #include "windows/accessibility_factory.h"
+#include "windows/animation_clock.h"
 #include "windows/check_box.h"
 #include "windows/color_button.h"
 #include "windows/main_window.h"
@@ -124,5 +125,19 @@ inline QRect scrollBarPart(const QScrollBar *bar, QStyle::SubControl part)
     option.pageStep = bar->pageStep();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }
+
+// A clock the test moves by hand, from one second on.
+class TestClock : public ui::AnimationClock {
+public:
+    qint64 now() const override { return time; }
+    void setRunning(bool on) override { running = on; }
+    void advance(qint64 ms)
+    {
+        time += ms;
+        Q_EMIT ticked();
+    }
+    qint64 time = 1000;
+    bool running = false;
+};
 
 } // namespace zorvik::test
