@@ -299,10 +299,12 @@ def find_window(pid, name, env):
 
 
 def serve(path, env):
-    """Puts a file on the clipboard; the serving xclip ends when it loses it."""
+    """Puts a file on the clipboard, once xclip answers for it there; the
+    serving xclip ends when it loses it."""
     proc = subprocess.Popen(["xclip", "-i", "-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", path],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.2)
+    wait_for(lambda: read_clipboard(env, 20, "TARGETS") == b"TARGETS\nUTF8_STRING\n", 20,
+             "xclip did not take the clipboard")
     return proc
 
 
@@ -311,11 +313,19 @@ def stop(proc):
     proc.wait()
 
 
+def wait_ended(proc, seconds):
+    """Blocks until PROC has ended, killing it after SECONDS."""
+    watchdog = threading.Timer(seconds, proc.kill)
+    watchdog.start()
+    proc.wait()
+    watchdog.cancel()
+
+
 XCLIP_OUT = ["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"]
 
 
-def read_clipboard(env, timeout=60):
-    out = run(["timeout", str(timeout), *XCLIP_OUT], env)
+def read_clipboard(env, timeout=60, target="UTF8_STRING"):
+    out = run(["timeout", str(timeout), "xclip", "-o", "-selection", "clipboard", "-t", target], env)
     return out.stdout if out.returncode == 0 else None
 
 
@@ -411,10 +421,7 @@ def make_tag_s(program, want, env):
     start, _ = program.probe.step(program.click(*MAKE_TAG))
     # Read only once the old owner is gone: a reader that asks while the
     # owner changes can wait forever. Its end is waited for, not polled.
-    watchdog = threading.Timer(60, server.kill)
-    watchdog.start()
-    server.wait()
-    watchdog.cancel()
+    wait_ended(server, 60)
     if read_to_null_s(env) is None:
         sys.exit("bench: the tag could not be read")
     elapsed = (time.monotonic_ns() - start) / 1e9
