@@ -35,11 +35,8 @@ echo "body by mouse: a dragged selection moves, and one undo puts it back passed
 first=$MAIN
 e2e_spawn "$E2E_TMP/zorvik.2.log" "$ZORVIK"
 other_main_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Zorvik$' || true); do
-        if [ "$id" != "$first" ]; then E2E_FOUND=$id; return 0; fi
-    done
-    return 1
+    E2E_FOUND=$(xdotool search --all --onlyvisible --pid "$E2E_SPAWNED" --name '^Zorvik$' | head -n1) \
+        && [ -n "$E2E_FOUND" ]
 }
 wait_until 20 other_main_shown || fail "no second main window"
 second=$E2E_FOUND
