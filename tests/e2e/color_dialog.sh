@@ -41,7 +41,7 @@ e2e_launch
 # 1. Compact form: a client area 2190 twips wide, which leaves the separator
 #    at 2265 (and all right of it) outside.
 open_colour_dialog
-wait_until 10 client_width_is "$DIALOG" 2190 || fail "compact width: $(xwininfo -id "$DIALOG" | grep Width)"
+wait_until 10 client_size_is "$DIALOG" 2190 || fail "compact width: $(xwininfo -id "$DIALOG" | grep Width)"
 client_width=$(xwininfo -id "$DIALOG" | sed -n 's/.*Width: *//p')
 (( client_width <= 2265 / 15 )) || fail "the separator shows in the compact form (client width $client_width)"
 (( client_width >= 2160 / 15 )) || fail "the palette and its buttons are cut in the compact form (client width $client_width)"
@@ -55,7 +55,7 @@ make_tag_gives "<FONT COLOR=#FF8000></FONT>"
 # 3. The mixer: one arrow step down on red, one trough step down on blue.
 open_colour_dialog
 click_control "$DIALOG" $C_MAKE
-wait_until 10 client_width_is "$DIALOG" 4365 || fail "mixing width: $(xwininfo -id "$DIALOG" | grep Width)"
+wait_until 10 client_size_is "$DIALOG" 4365 || fail "mixing width: $(xwininfo -id "$DIALOG" | grep Width)"
 click_slider 0 60
 click_slider 2 $(( SLIDER_WIDTH / 3 ))
 click_control "$DIALOG" $C_THIS
@@ -66,7 +66,7 @@ make_tag_gives "<FONT COLOR=#FEFFF5></FONT>"
 #    dialog (if they did, the clicks below would miss it and the tag would
 #    still carry the mixed colour); then "色なし" leaves no colour in the tag.
 open_colour_dialog
-wait_until 10 client_width_is "$DIALOG" 2190 || fail "reopened width: $(xwininfo -id "$DIALOG" | grep Width)"
+wait_until 10 client_size_is "$DIALOG" 2190 || fail "reopened width: $(xwininfo -id "$DIALOG" | grep Width)"
 click_at "$DIALOG" 60 1150 # on the label: the dialog has the keyboard
 xdotool key --clearmodifiers Return KP_Enter Escape
 click_control "$DIALOG" $C_NO

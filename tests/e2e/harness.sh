@@ -472,10 +472,11 @@ close_main_expecting_exit_0() {
 
 program_ended() { ! kill -0 "$ZORVIK_PID" 2>/dev/null; }
 
-# client_width_is ID TWIPS: the window's inside, without the frame, is that
-# wide, to the pixel.
-client_width_is() {
-    local w
-    w=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
-    within_slack "$(device_px "$2")" "$w"
+# client_size_is ID WIDTH [HEIGHT]: the window's inside, without the frame,
+# is that wide (and that high), in twips, to the pixel.
+client_size_is() {
+    local info
+    info=$(xwininfo -id "$1")
+    within_slack "$(device_px "$2")" "$(sed -n 's/.*Width: *//p' <<<"$info")" || return 1
+    [ -z "${3:-}" ] || within_slack "$(device_px "$3")" "$(sed -n 's/.*Height: *//p' <<<"$info")"
 }

@@ -62,7 +62,7 @@ make_tag_gives "<FONT COLOR=#FF0000>HHHHHHHH</FONT>"
 click_control "$MAIN" $COLOR_BUTTON
 wait_until 20 dialog_shown || fail "the colour dialog did not open again"
 click_control "$COLOR" $COLOR_MAKE
-wait_until 10 client_width_is "$COLOR" 4365 || fail "mixing width: $(xwininfo -id "$COLOR" | grep Width)"
+wait_until 10 client_size_is "$COLOR" 4365 || fail "mixing width: $(xwininfo -id "$COLOR" | grep Width)"
 xdotool key ctrl+l
 xdotool type --delay 30 "#1d486c"
 xdotool key Return
@@ -77,7 +77,7 @@ make_tag_gives "<FONT COLOR=#1D486C>HHHHHHHH</FONT>"
 click_control "$MAIN" $COLOR_BUTTON
 wait_until 20 dialog_shown || fail "the colour dialog did not open a third time"
 click_control "$COLOR" $COLOR_MAKE
-wait_until 10 client_width_is "$COLOR" 4365 || fail "mixing width: $(xwininfo -id "$COLOR" | grep Width)"
+wait_until 10 client_size_is "$COLOR" 4365 || fail "mixing width: $(xwininfo -id "$COLOR" | grep Width)"
 # Before it the mixer holds 1D486C: only swatch 24 is 0000FF.
 blue_before=$(count_colour "$COLOR" 0000FF)
 # The grab is taken as the button's click is handled, before the next click

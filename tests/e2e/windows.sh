@@ -17,13 +17,6 @@ read -r left top width height <<<"$(outer_geometry "$MAIN")"
 same_left 0 "$left" || fail "main window's left edge: expected 0 px, got $left px"
 near $(( screen_height - $(device_px 400) )) $(( top + height )) "main window's bottom edge"
 
-# client_size_is ID WIDTH HEIGHT: the inside of the window, twips.
-client_size_is() {
-    local info
-    info=$(xwininfo -id "$1")
-    within_slack "$(device_px "$2")" "$(sed -n 's/.*Width: *//p' <<<"$info")" \
-        && within_slack "$(device_px "$3")" "$(sed -n 's/.*Height: *//p' <<<"$info")"
-}
 inside() { xwininfo -id "$1" | grep -E 'Width|Height' | tr -s ' \n' ' '; }
 
 # on_screen ID: the framed window lies wholly on the screen.
