@@ -58,7 +58,8 @@ private:
     static inline bool started = false;
 
     std::mutex mutex;
-    xcb_connection_t *x;
+    // Before the owner, which uses it to the end.
+    ConnectionPtr x;
     ClipboardOwner owner;
     int wake;
     bool stopping = false;
@@ -102,15 +103,13 @@ void Service::stop()
 }
 
 Service::Service(xcb_connection_t *connection)
-    : x(connection), owner(connection), wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : x(connection, &xcb_disconnect), owner(connection), wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {}
 
 Service::~Service()
 {
     if (wake >= 0)
         ::close(wake);
-    // The owner's window goes with the connection.
-    xcb_disconnect(x);
 }
 
 void Service::run()
@@ -120,7 +119,7 @@ void Service::run()
         owner.dropStalledReaders(ClipboardOwner::Clock::now());
         const auto deadline = owner.deadline();
         lock.unlock();
-        waitForWork(xcb_get_file_descriptor(x), wake, deadline);
+        waitForWork(xcb_get_file_descriptor(x.get()), wake, deadline);
         std::uint64_t count;
         [[maybe_unused]] const ssize_t got = ::read(wake, &count, sizeof count);
         lock.lock();

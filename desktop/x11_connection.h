@@ -21,6 +21,9 @@ namespace zorvik::ui::x11 {
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
+// A connection of the program's own, closed as it goes.
+using ConnectionPtr = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
 // None on the offscreen platform, which answers as X11 too but has no
 // connection, and after the application has gone.
 inline xcb_connection_t *connection()

@@ -22,6 +22,7 @@ namespace zorvik::ui {
 namespace {
 
 using x11::atom;
+using x11::ConnectionPtr;
 using x11::madeHere;
 using x11::ReplyPtr;
 using x11::selectionOwner;
@@ -135,9 +136,10 @@ private:
 // answers its close box and signals however long the owner takes.
 class SelectionFetch final : public QObject {
 public:
-    SelectionFetch(xcb_connection_t *own, xcb_window_t requestor, QObject *context, SelectionTextDone done)
-        : QObject(context), own(own), requestor(requestor), property(atom(own, "ZORVIK_PASTE")),
-          incr(atom(own, "INCR")), notifier(xcb_get_file_descriptor(own), QSocketNotifier::Read), done(std::move(done))
+    SelectionFetch(ConnectionPtr connection, xcb_window_t requestor, QObject *context, SelectionTextDone done)
+        : QObject(context), own(std::move(connection)), requestor(requestor), property(atom(own.get(), "ZORVIK_PASTE")),
+          incr(atom(own.get(), "INCR")), notifier(xcb_get_file_descriptor(own.get()), QSocketNotifier::Read),
+          done(std::move(done))
     {
         connect(&notifier, &QSocketNotifier::activated, this, &SelectionFetch::readEvents);
         // The owner has this long for each step, however long the whole takes;
@@ -148,16 +150,14 @@ public:
         patience.start();
     }
 
-    ~SelectionFetch() override { xcb_disconnect(own); }
-
     // Events read along with a reply wait in the connection, unseen by the
     // notifier, so all that have come are read each time.
     void readEvents()
     {
         while (!finished) {
-            const ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(own), &std::free);
+            const ReplyPtr<xcb_generic_event_t> event(xcb_poll_for_event(own.get()), &std::free);
             if (!event) {
-                if (xcb_connection_has_error(own))
+                if (xcb_connection_has_error(own.get()))
                     finish(PastedText{});
                 return;
             }
@@ -234,10 +234,11 @@ private:
     // read.
     PropertyReply take()
     {
-        return {
-            xcb_get_property_reply(
-                own, xcb_get_property(own, 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff), nullptr),
-            &std::free};
+        return {xcb_get_property_reply(
+                    own.get(),
+                    xcb_get_property(own.get(), 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff),
+                    nullptr),
+                &std::free};
     }
 
     void finishReading(PastedText pasted)
@@ -269,7 +270,8 @@ private:
         tell(std::move(result));
     }
 
-    xcb_connection_t *const own;
+    // Before the notifier, which watches its descriptor to the end.
+    const ConnectionPtr own;
     const xcb_window_t requestor;
     const xcb_atom_t property;
     const xcb_atom_t incr;
@@ -291,8 +293,7 @@ QObject *fetchSelectionText(bool primary, QObject *context, SelectionTextDone do
     const xcb_window_t owner = qt ? selectionOwner(qt, name) : xcb_window_t(XCB_NONE);
     if (owner == XCB_NONE || madeHere(qt, owner))
         return nullptr;
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
-                                                                            &xcb_disconnect);
+    ConnectionPtr connection(xcb_connect(nullptr, nullptr), &xcb_disconnect);
     xcb_connection_t *own = connection.get();
     if (xcb_connection_has_error(own) || selectionOwner(own, name) != owner)
         return nullptr;
@@ -301,7 +302,7 @@ QObject *fetchSelectionText(bool primary, QObject *context, SelectionTextDone do
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(own, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    auto *fetch = new SelectionFetch(connection.release(), requestor, context, std::move(done));
+    auto *fetch = new SelectionFetch(std::move(connection), requestor, context, std::move(done));
     xcb_convert_selection(own, requestor, atom(own, name), atom(own, "UTF8_STRING"), atom(own, "ZORVIK_PASTE"),
                           XCB_CURRENT_TIME);
     xcb_flush(own);
