@@ -196,8 +196,9 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
 private:
-    bool refuseMalformedMultiple(xcb_connection_t *qt, const xcb_selection_request_event_t &request);
+    bool refuseMalformedMultiple(const xcb_selection_request_event_t &request);
 
+    xcb_connection_t *const qt;
     // The event the guard sends itself to let go of the server: to a window
     // of its own, with a stamp of its own.
     xcb_window_t markWindow;
@@ -205,7 +206,7 @@ private:
     int grabs = 0;
 };
 
-QtSelectionGuard::QtSelectionGuard(xcb_connection_t *qt) : markWindow(xcb_generate_id(qt))
+QtSelectionGuard::QtSelectionGuard(xcb_connection_t *qt) : qt(qt), markWindow(xcb_generate_id(qt))
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(qt)).data;
     xcb_create_window(qt, XCB_COPY_FROM_PARENT, markWindow, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -214,14 +215,13 @@ QtSelectionGuard::QtSelectionGuard(xcb_connection_t *qt) : markWindow(xcb_genera
 
 bool QtSelectionGuard::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    xcb_connection_t *qt = connection();
-    if (eventType != "xcb_generic_event_t" || !qt)
+    if (eventType != "xcb_generic_event_t")
         return false;
     auto *event = static_cast<xcb_generic_event_t *>(message);
     const std::uint8_t type = event->response_type & 0x7F;
     if (type == XCB_SELECTION_REQUEST) {
         const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
-        return request->target == atom(qt, "MULTIPLE") && refuseMalformedMultiple(qt, *request);
+        return request->target == atom(qt, "MULTIPLE") && refuseMalformedMultiple(*request);
     }
     if (type != XCB_SELECTION_CLEAR)
         return false;
@@ -251,7 +251,7 @@ bool QtSelectionGuard::nativeEventFilter(const QByteArray &eventType, void *mess
 // changes the list in between: until an event the guard sends itself, which
 // comes after the request in Qt's queue and, like a request, is handled even
 // while Qt waits for a selection of another program's.
-bool QtSelectionGuard::refuseMalformedMultiple(xcb_connection_t *qt, const xcb_selection_request_event_t &request)
+bool QtSelectionGuard::refuseMalformedMultiple(const xcb_selection_request_event_t &request)
 {
     if (grabs == 0)
         xcb_grab_server(qt);
