@@ -238,9 +238,7 @@ bool QtSelectionGuard::nativeEventFilter(const QByteArray &eventType, void *mess
     // Qt ignores a clear stamped no later than its own take, as when the
     // program's owner took the selection over at Qt's own time: where the
     // server has another owner, the clear counts whatever its stamp.
-    const ReplyPtr<xcb_get_selection_owner_reply_t> now(
-        xcb_get_selection_owner_reply(qt, xcb_get_selection_owner(qt, clear->selection), nullptr), &std::free);
-    if (now && now->owner != clear->owner)
+    if (selectionOwner(qt, clear->selection) != clear->owner)
         clear->time = 0xFFFFFFFF;
     return false;
 }

@@ -43,12 +43,6 @@ ReplyPtr<Reply> owned(Reply *reply)
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_window_t selectionOwner(xcb_connection_t *x, xcb_atom_t selection)
-{
-    const auto reply = owned(xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, selection), nullptr));
-    return reply ? reply->owner : xcb_window_t(XCB_NONE);
-}
-
 // How STRING carries a UTF-8 text: Latin-1, and '?' for each UTF-16 unit of a
 // character beyond it, as Qt serves it.
 // Whole characters only; `out` null counts. Bytes that are not UTF-8 are one

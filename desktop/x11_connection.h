@@ -50,15 +50,17 @@ inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 }
 
 // The window that owns a selection now; none when the selection has no owner.
+inline xcb_window_t selectionOwner(xcb_connection_t *connection, xcb_atom_t selection)
+{
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr), &std::free);
+    return owner ? owner->owner : xcb_window_t(XCB_NONE);
+}
+
 inline xcb_window_t selectionOwner(xcb_connection_t *connection, const char *selection)
 {
     const xcb_atom_t selectionAtom = atom(connection, selection);
-    if (selectionAtom == XCB_ATOM_NONE)
-        return XCB_NONE;
-    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr),
-        &std::free);
-    return owner ? owner->owner : XCB_NONE;
+    return selectionAtom == XCB_ATOM_NONE ? xcb_window_t(XCB_NONE) : selectionOwner(connection, selectionAtom);
 }
 
 // Whether a window was made on this connection.
