@@ -43,6 +43,19 @@ ReplyPtr<Reply> owned(Reply *reply)
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
+// The next event of a connection read here alone, or null once `deadline`
+// has passed without one.
+xcb_generic_event_t *nextEvent(xcb_connection_t *connection, ClipboardOwner::Clock::time_point deadline)
+{
+    for (;;) {
+        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+            return event;
+        if (xcb_connection_has_error(connection) || ClipboardOwner::Clock::now() >= deadline
+            || !waitForWork(xcb_get_file_descriptor(connection), -1, deadline))
+            return nullptr;
+    }
+}
+
 // How STRING carries a UTF-8 text: Latin-1, and '?' for each UTF-16 unit of a
 // character beyond it, as Qt serves it.
 // Whole characters only; `out` null counts. Bytes that are not UTF-8 are one
@@ -522,7 +535,7 @@ void notifyRequestor(xcb_connection_t *x, const xcb_selection_request_event_t &r
     xcb_flush(x);
 }
 
-void waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::time_point> deadline)
+bool waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::time_point> deadline)
 {
     pollfd entries[] = {{connection, POLLIN, 0}, {wake, POLLIN, 0}};
     int timeout = -1;
@@ -530,7 +543,7 @@ void waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::
         const auto left = std::chrono::ceil<milliseconds>(*deadline - ClipboardOwner::Clock::now()).count();
         timeout = int(std::clamp<decltype(left)>(left, 0, 60000));
     }
-    ::poll(entries, wake >= 0 ? 2 : 1, timeout);
+    return ::poll(entries, wake >= 0 ? 2 : 1, timeout) >= 0 || errno == EINTR;
 }
 
 } // namespace zorvik::ui::x11

@@ -131,7 +131,8 @@ std::optional<MultiplePairs> multiplePairs(xcb_connection_t *x, xcb_window_t req
 void notifyRequestor(xcb_connection_t *x, const xcb_selection_request_event_t &request, xcb_atom_t property);
 
 // Waits, using no CPU, until the descriptor of a connection or `wake` (-1:
-// none) has something to read, or `deadline` (a reader's) has come.
-void waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::time_point> deadline);
+// none) has something to read, or `deadline` (a reader's) has come; false
+// where the wait itself failed.
+bool waitForWork(int connection, int wake, std::optional<ClipboardOwner::Clock::time_point> deadline);
 
 } // namespace zorvik::ui::x11

@@ -7,14 +7,10 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 
 namespace zorvik::ui::x11 {
 
@@ -80,26 +76,6 @@ const Event *eventOfType(const QByteArray &eventType, void *message, std::uint8_
         return nullptr;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     return (event->response_type & 0x7F) == type ? static_cast<const Event *>(message) : nullptr;
-}
-
-// The next event of a connection read here alone, or null once `deadline`
-// has passed without one.
-inline xcb_generic_event_t *nextEvent(xcb_connection_t *connection, std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
-            return event;
-        if (xcb_connection_has_error(connection))
-            return nullptr;
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return nullptr;
-        pollfd entry{xcb_get_file_descriptor(connection), POLLIN, 0};
-        const int result = ::poll(&entry, 1, int(std::min<decltype(left)>(left, 60000)));
-        if (result < 0 && errno != EINTR)
-            return nullptr;
-    }
 }
 
 } // namespace zorvik::ui::x11
