@@ -16,6 +16,7 @@
 #include <mutex>
 #include <sys/eventfd.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 namespace zorvik::ui::x11 {
@@ -53,6 +54,9 @@ private:
     ~Service();
     void run();
     void wakeUp();
+    // What `read` finds in the owner while it owns the clipboard.
+    template <class Read>
+    std::optional<std::invoke_result_t<Read, const ClipboardOwner &>> whileOwning(Read read);
 
     static inline Service *instance = nullptr;
     static inline bool started = false;
@@ -168,23 +172,27 @@ QByteArray Service::put(qsizetype bound, const std::function<qsizetype(char *)> 
     return text;
 }
 
-std::optional<QByteArray> Service::served()
+template <class Read>
+std::optional<std::invoke_result_t<Read, const ClipboardOwner &>> Service::whileOwning(Read read)
 {
     const std::lock_guard lock(mutex);
     // A loss that the thread has not read yet counts as well.
     owner.handlePending();
     if (!owner.owns())
         return std::nullopt;
-    return owner.text();
+    return read(owner);
+}
+
+std::optional<QByteArray> Service::served()
+{
+    return whileOwning([](const ClipboardOwner &serving) { return serving.text(); });
 }
 
 std::optional<ServedClipboard> Service::toKeep()
 {
-    const std::lock_guard lock(mutex);
-    owner.handlePending();
-    if (!owner.owns())
-        return std::nullopt;
-    return ServedClipboard{owner.window(), owner.takenAt(), owner.text()};
+    return whileOwning([](const ClipboardOwner &serving) {
+        return ServedClipboard{serving.window(), serving.takenAt(), serving.text()};
+    });
 }
 
 // Qt's own code for the selections it still serves (the primary selection,
