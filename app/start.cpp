@@ -62,8 +62,11 @@ PlatformChoice preparePlatform()
     const QByteArray display = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+    // With an X11 display and no choice of Wayland the plugin does not count,
+    // and its folders are not listed.
+    const bool waylandInstalled = (display.isEmpty() || choosesWayland(qpa.toStdString())) && waylandPluginInstalled();
     const PlatformChoice choice = choosePlatform(qpa.toStdString(), display.toStdString(), wayland.toStdString(),
-                                                 session.toStdString(), waylandPluginInstalled());
+                                                 session.toStdString(), waylandInstalled);
     if (choice == PlatformChoice::UseX11)
         qputenv("QT_QPA_PLATFORM", "xcb");
     if (choice == PlatformChoice::AsIs
