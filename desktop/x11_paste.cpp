@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -179,10 +180,8 @@ private:
                 return;
             }
             const PropertyReply reply = take();
-            if (!reply) {
-                finish(PastedText{});
+            if (!reply)
                 return;
-            }
             const QByteArrayView value = valueOf(*reply);
             if (reply->type != incr) {
                 if (value.size() > pasteSizeLimit) {
@@ -208,10 +207,8 @@ private:
             if (change.atom != property || change.state != XCB_PROPERTY_NEW_VALUE)
                 return;
             PropertyReply reply = take();
-            if (!reply) {
-                finish(PastedText{});
+            if (!reply)
                 return;
-            }
             const qsizetype length = valueOf(*reply).size();
             if (length == 0) {
                 if (std::optional<PastedText> read = pieces->finish())
@@ -231,14 +228,24 @@ private:
 
     // The whole property, deleted as it is read: deleting asks an owner that
     // sends in pieces for the next one, which it puts up while this one is
-    // read.
+    // read. A little more than a paste may hold is asked for, and a larger
+    // property is never copied here. Null once the fetch has ended, for that
+    // or a broken connection.
     PropertyReply take()
     {
-        return {xcb_get_property_reply(
-                    own.get(),
-                    xcb_get_property(own.get(), 1, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1fffffff),
-                    nullptr),
-                &std::free};
+        constexpr auto units = std::uint32_t(pasteSizeLimit / 4 + 1);
+        PropertyReply reply(xcb_get_property_reply(own.get(),
+                                                   xcb_get_property(own.get(), 1, requestor, property,
+                                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, units),
+                                                   nullptr),
+                            &std::free);
+        if (!reply) {
+            finish(PastedText{});
+        } else if (reply->bytes_after > 0) {
+            reply.reset();
+            stop(PastedText::Stop::tooLarge);
+        }
+        return reply;
     }
 
     void finishReading(PastedText pasted)
