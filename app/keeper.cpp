@@ -122,9 +122,8 @@ int handTo(const keeper::Header &header, std::span<const std::string_view> piece
 
 } // namespace
 
-bool keepClipboard()
+void keepClipboard()
 {
-    bool kept = true;
     if (std::optional<ui::ServedClipboard> served = ui::clipboardToKeep()) {
         const std::string_view text(served->text.constData(), std::size_t(served->text.size()));
         const keeper::Header header{served->window, served->time, text.size()};
@@ -133,13 +132,10 @@ bool keepClipboard()
                               : answer == keeperHasNoDisplay ? "the keeper could not reach the X server"
                               : answer == EOF                ? "the keeper ended without an answer"
                                                              : nullptr;
-        if (failure) {
+        if (failure)
             std::fprintf(stderr, "zorvik: the tag could not be kept on the clipboard after exit: %s\n", failure);
-            kept = false;
-        }
     }
     ui::stopServingClipboard();
-    return kept;
 }
 
 int copyToClipboard(std::span<const std::string_view> pieces)

@@ -13,9 +13,9 @@ namespace zorvik::app {
 // At the end of the window's run, with the application object still there:
 // hands what the program still serves on the clipboard to a keeper, and
 // returns once the keeper owns it (or has found that another program took the
-// clipboard first); then the program's own owner stops. False when the tag
-// could not be kept, said on standard error in one line.
-bool keepClipboard();
+// clipboard first); then the program's own owner stops. A tag that could not
+// be kept is said on standard error in one line.
+void keepClipboard();
 
 // For --copy: a keeper takes the clipboard itself for the text given in
 // pieces. 0 once the text was on the clipboard (even if a newer copy has
