@@ -39,9 +39,9 @@ std::string noPlatformMessage(PlatformChoice choice);
 // that says its Wayland plugin is missing names the package.
 std::string startFailureMessage(std::string_view qtMessage);
 
-// Why --copy cannot take the clipboard on the platform Qt started on: it
-// needs X11; where DISPLAY is set, what stands in the way is QT_QPA_PLATFORM
-// (`qpa`).
+// Why --copy cannot take the clipboard where DISPLAY (`display`) is empty or
+// QT_QPA_PLATFORM (`qpa`) chooses another platform than X11: it needs an X11
+// display, and where DISPLAY is set, what stands in the way is QT_QPA_PLATFORM.
 std::string copyNeedsX11Message(std::string_view qpa, std::string_view display);
 
 } // namespace zorvik::app
